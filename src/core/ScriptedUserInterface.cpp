@@ -1,0 +1,94 @@
+#include "core/ScriptedUserInterface.h"
+
+namespace kb {
+
+void ScriptedUserInterface::answerText(std::optional<QString> answer)
+{
+    answers_.push_back(answer ? QVariant(*answer) : QVariant());
+}
+
+QStringList ScriptedUserInterface::texts() const
+{
+    QStringList result;
+    for (const Event& e : events_)
+        result << e.text;
+    return result;
+}
+
+QStringList ScriptedUserInterface::texts(MessageKind kind) const
+{
+    QStringList result;
+    for (const Event& e : events_)
+        if (e.kind == kind)
+            result << e.text;
+    return result;
+}
+
+void ScriptedUserInterface::clear()
+{
+    events_.clear();
+    answers_.clear();
+    opened_.clear();
+    unanswered_ = 0;
+}
+
+std::optional<QVariant> ScriptedUserInterface::nextAnswer()
+{
+    if (answers_.empty()) {
+        ++unanswered_;
+        return std::nullopt;
+    }
+    QVariant answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+}
+
+void ScriptedUserInterface::showMessage(const QString& text) { events_.push_back({MessageKind::Plain, text}); }
+void ScriptedUserInterface::showInfo(const QString& text) { events_.push_back({MessageKind::Info, text}); }
+void ScriptedUserInterface::showWarning(const QString& text) { events_.push_back({MessageKind::Warning, text}); }
+void ScriptedUserInterface::showError(const QString& text) { events_.push_back({MessageKind::Error, text}); }
+
+bool ScriptedUserInterface::confirm(const QString& text)
+{
+    events_.push_back({MessageKind::Question, text});
+    const auto answer = nextAnswer();
+    return answer && answer->toBool();
+}
+
+YesNoCancel ScriptedUserInterface::askYesNoCancel(const QString& text)
+{
+    events_.push_back({MessageKind::Question, text});
+    const auto answer = nextAnswer();
+    return answer ? static_cast<YesNoCancel>(answer->toInt()) : YesNoCancel::Cancel;
+}
+
+std::optional<QString> ScriptedUserInterface::askText(const QString& caption, const QString& prompt,
+                                                      const QString&, bool)
+{
+    events_.push_back({MessageKind::Question, caption + QLatin1String(": ") + prompt});
+    const auto answer = nextAnswer();
+    if (!answer || answer->isNull())
+        return std::nullopt;
+    return answer->toString();
+}
+
+QString ScriptedUserInterface::chooseOpenFile(const QString& caption, const QString&, const QString&)
+{
+    events_.push_back({MessageKind::Question, caption});
+    const auto answer = nextAnswer();
+    return answer ? answer->toString() : QString();
+}
+
+QString ScriptedUserInterface::chooseSaveFile(const QString& caption, const QString& folder,
+                                              const QString& filter)
+{
+    return chooseOpenFile(caption, folder, filter);
+}
+
+bool ScriptedUserInterface::openWithAssociatedProgram(const QString& path)
+{
+    opened_ << path;
+    return true;
+}
+
+} // namespace kb

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/UserInterface.h"
+
+#include <QList>
+#include <QVariant>
+#include <deque>
+
+namespace kb {
+
+// Records everything the program shows or asks, and answers questions from a
+// queue given in advance. Used by tests to assert the exact texts and to walk
+// every answer path; an unexpected question is answered "no" and recorded.
+class ScriptedUserInterface final : public UserInterface {
+public:
+    struct Event {
+        MessageKind kind;
+        QString text;
+    };
+
+    // Answers, consumed in order by the questions that need them.
+    void answerConfirm(bool answer) { answers_.push_back(answer); }
+    void answerYesNoCancel(YesNoCancel answer) { answers_.push_back(static_cast<int>(answer)); }
+    void answerText(std::optional<QString> answer);
+    void answerFile(const QString& path) { answers_.push_back(path); }
+
+    const QList<Event>& events() const { return events_; }
+    QStringList texts() const;
+    QStringList texts(MessageKind kind) const;
+    QStringList openedFiles() const { return opened_; }
+    int unansweredQuestions() const { return unanswered_; }
+    bool busy() const { return busy_; }
+    void clear();
+
+    void showMessage(const QString& text) override;
+    void showInfo(const QString& text) override;
+    bool confirm(const QString& text) override;
+    void showWarning(const QString& text) override;
+    void showError(const QString& text) override;
+    YesNoCancel askYesNoCancel(const QString& text) override;
+    std::optional<QString> askText(const QString& caption, const QString& prompt,
+                                   const QString& initial, bool secret) override;
+    QString chooseOpenFile(const QString& caption, const QString& folder,
+                           const QString& filter) override;
+    QString chooseSaveFile(const QString& caption, const QString& folder,
+                           const QString& filter) override;
+    bool openWithAssociatedProgram(const QString& path) override;
+    void setBusy(bool busy) override { busy_ = busy; }
+
+private:
+    std::optional<QVariant> nextAnswer();
+
+    QList<Event> events_;
+    std::deque<QVariant> answers_;
+    QStringList opened_;
+    int unanswered_ = 0;
+    bool busy_ = false;
+};
+
+} // namespace kb

@@ -1,0 +1,355 @@
+#include "db/sqlite/SqliteEngine.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+namespace kb::db {
+namespace {
+
+// Shared stations wait this long for another station's write to finish.
+constexpr int kBusyTimeoutMs = 10000;
+
+QString errorText(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+
+// Dates are kept as ISO texts so that they sort and compare as dates.
+QString dateTimeText(const QDateTime& value)
+{
+    return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+}
+
+QDateTime parseDateTime(const QString& text)
+{
+    static const char* const formats[] = {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss",
+                                          "yyyy-MM-dd HH:mm", "yyyy-MM-dd",
+                                          "yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss"};
+    for (const char* format : formats) {
+        QDateTime value = QDateTime::fromString(text, QLatin1String(format));
+        if (value.isValid())
+            return value;
+    }
+    return {};
+}
+
+void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value)
+{
+    if (!value.isValid() || value.isNull()) {
+        sqlite3_bind_null(stmt, index);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        sqlite3_bind_int(stmt, index, value.toBool() ? 1 : 0);
+        break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        sqlite3_bind_int64(stmt, index, value.toLongLong());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(stmt, index, value.toDouble());
+        break;
+    case QMetaType::QDateTime: {
+        const QByteArray text = dateTimeText(value.toDateTime()).toUtf8();
+        sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case QMetaType::QDate: {
+        const QByteArray text = dateTimeText(value.toDate().startOfDay()).toUtf8();
+        sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        sqlite3_bind_blob(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default: {
+        const QByteArray text = value.toString().toUtf8();
+        sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+}
+
+class Statement {
+public:
+    Statement(sqlite3* db, const QString& sql) : db_(db)
+    {
+        const QByteArray utf8 = sql.toUtf8();
+        if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &stmt_, nullptr) != SQLITE_OK)
+            throw SqlError(errorText(db));
+        if (!stmt_)
+            throw SqlError(QStringLiteral("Empty statement"));
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    sqlite3_stmt* get() const { return stmt_; }
+    sqlite3* db() const { return db_; }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+// Stops a statement that runs past its time-out.
+class Deadline {
+public:
+    Deadline(sqlite3* db, int timeoutSeconds) : db_(db), limitMs_(qint64(timeoutSeconds) * 1000)
+    {
+        if (limitMs_ > 0) {
+            timer_.start();
+            sqlite3_progress_handler(db_, 1000, &Deadline::check, this);
+        }
+    }
+    ~Deadline()
+    {
+        if (limitMs_ > 0)
+            sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+    }
+    bool expired() const { return limitMs_ > 0 && timer_.elapsed() >= limitMs_; }
+
+private:
+    static int check(void* self) { return static_cast<Deadline*>(self)->expired() ? 1 : 0; }
+    sqlite3* db_;
+    qint64 limitMs_;
+    QElapsedTimer timer_;
+};
+
+class SqliteCursor final : public Cursor {
+public:
+    // Takes over a statement that has produced its first row (or none).
+    SqliteCursor(std::unique_ptr<Statement> stmt, bool hasRow)
+        : stmt_(std::move(stmt)), pendingFirstRow_(hasRow), atEnd_(!hasRow)
+    {
+        sqlite3_stmt* s = stmt_->get();
+        const int count = sqlite3_column_count(s);
+        columns_.reserve(count);
+        for (int i = 0; i < count; ++i) {
+            const char* decl = sqlite3_column_decltype(s, i);
+            ColumnInfo info = columnInfoFromDeclaredType(QString::fromUtf8(sqlite3_column_name(s, i)),
+                                                         decl ? QString::fromUtf8(decl) : QString());
+            if (const char* table = sqlite3_column_table_name(s, i)) {
+                info.baseTable = QString::fromUtf8(table);
+                info.baseColumn = QString::fromUtf8(sqlite3_column_origin_name(s, i));
+                int notNull = 0, primary = 0, autoinc = 0;
+                if (sqlite3_table_column_metadata(stmt_->db(), sqlite3_column_database_name(s, i), table,
+                                                  sqlite3_column_origin_name(s, i), nullptr, nullptr,
+                                                  &notNull, &primary, &autoinc) == SQLITE_OK) {
+                    info.nullable = !notNull;
+                    if (autoinc)
+                        info.type = FieldType::AutoInc;
+                }
+            } else if (!decl && hasRow) {
+                info.type = typeOfStoredValue(sqlite3_column_type(s, i));
+            }
+            columns_.push_back(info);
+        }
+    }
+
+    const QList<ColumnInfo>& columns() const override { return columns_; }
+
+    bool next() override
+    {
+        if (pendingFirstRow_) {
+            pendingFirstRow_ = false;
+            return true;
+        }
+        if (atEnd_)
+            return false;
+        const int rc = sqlite3_step(stmt_->get());
+        if (rc == SQLITE_ROW)
+            return true;
+        atEnd_ = true;
+        if (rc != SQLITE_DONE)
+            throw SqlError(errorText(stmt_->db()));
+        return false;
+    }
+
+    QVariant value(int column) const override
+    {
+        sqlite3_stmt* s = stmt_->get();
+        const int storage = sqlite3_column_type(s, column);
+        if (storage == SQLITE_NULL)
+            return {};
+        switch (columns_[column].type) {
+        case FieldType::Boolean:
+            return QVariant(sqlite3_column_int64(s, column) != 0);
+        case FieldType::DateTime:
+            if (storage == SQLITE_TEXT)
+                return parseDateTime(text(column));
+            break;
+        default:
+            break;
+        }
+        switch (storage) {
+        case SQLITE_INTEGER:
+            return QVariant(qlonglong(sqlite3_column_int64(s, column)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(s, column));
+        case SQLITE_BLOB:
+            return QByteArray(static_cast<const char*>(sqlite3_column_blob(s, column)),
+                              sqlite3_column_bytes(s, column));
+        default:
+            return text(column);
+        }
+    }
+
+private:
+    static FieldType typeOfStoredValue(int storage)
+    {
+        switch (storage) {
+        case SQLITE_INTEGER: return FieldType::Integer;
+        case SQLITE_FLOAT: return FieldType::Float;
+        case SQLITE_BLOB: return FieldType::Blob;
+        default: return FieldType::String;
+        }
+    }
+
+    QString text(int column) const
+    {
+        sqlite3_stmt* s = stmt_->get();
+        const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+        return QString::fromUtf8(data, sqlite3_column_bytes(s, column));
+    }
+
+    std::unique_ptr<Statement> stmt_;
+    QList<ColumnInfo> columns_;
+    bool pendingFirstRow_;
+    bool atEnd_;
+};
+
+} // namespace
+
+ColumnInfo columnInfoFromDeclaredType(const QString& name, const QString& declaredType)
+{
+    ColumnInfo info;
+    info.name = name;
+    const QString decl = declaredType.trimmed().toUpper();
+    static const QRegularExpression sized(QStringLiteral("^N?(VAR)?CHAR(ACTER)?\\s*\\(\\s*(\\d+)\\s*\\)"));
+    if (decl.isEmpty()) {
+        info.type = FieldType::Unknown;
+    } else if (const auto m = sized.match(decl); m.hasMatch()) {
+        info.type = FieldType::String;
+        info.size = m.captured(3).toInt();
+    } else if (decl.contains(QLatin1String("CHAR")) || decl.contains(QLatin1String("TEXT"))
+               || decl.contains(QLatin1String("CLOB"))) {
+        info.type = FieldType::Memo;
+    } else if (decl.startsWith(QLatin1String("BIT")) || decl.startsWith(QLatin1String("BOOL"))) {
+        info.type = FieldType::Boolean;
+    } else if (decl.startsWith(QLatin1String("SMALLINT")) || decl.startsWith(QLatin1String("TINYINT"))) {
+        info.type = FieldType::Smallint;
+    } else if (decl.startsWith(QLatin1String("BIGINT"))) {
+        info.type = FieldType::Largeint;
+    } else if (decl.contains(QLatin1String("INT")) || decl.startsWith(QLatin1String("COUNTER"))) {
+        info.type = FieldType::Integer;
+    } else if (decl.contains(QLatin1String("MONEY"))) {
+        info.type = FieldType::Currency;
+    } else if (decl.startsWith(QLatin1String("DECIMAL")) || decl.startsWith(QLatin1String("NUMERIC"))) {
+        info.type = FieldType::BCD;
+    } else if (decl.startsWith(QLatin1String("FLOAT")) || decl.startsWith(QLatin1String("REAL"))
+               || decl.startsWith(QLatin1String("DOUBLE"))) {
+        info.type = FieldType::Float;
+    } else if (decl.contains(QLatin1String("DATE")) || decl.contains(QLatin1String("TIME"))) {
+        info.type = FieldType::DateTime;
+    } else if (decl.contains(QLatin1String("BLOB")) || decl.contains(QLatin1String("IMAGE"))
+               || decl.contains(QLatin1String("BINARY"))) {
+        info.type = FieldType::Blob;
+    } else {
+        info.type = FieldType::String;
+    }
+    return info;
+}
+
+SqliteEngine::SqliteEngine(QString filePath) : filePath_(std::move(filePath)) {}
+
+SqliteEngine::~SqliteEngine() { close(); }
+
+void SqliteEngine::open()
+{
+    if (db_)
+        return;
+    const QByteArray path = filePath_.toUtf8();
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = db ? errorText(db) : QStringLiteral("out of memory");
+        sqlite3_close(db);
+        throw SqlError(QStringLiteral("Cannot open database \"%1\": %2")
+                           .arg(QFileInfo(filePath_).completeBaseName(), message));
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_extended_result_codes(db, 0);
+    db_ = db;
+    execute(QStringLiteral("PRAGMA journal_mode=WAL"));
+    execute(QStringLiteral("PRAGMA foreign_keys=ON"));
+}
+
+void SqliteEngine::close()
+{
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+}
+
+ExecResult SqliteEngine::execute(const QString& sql, const QVariantList& params, int timeoutSeconds)
+{
+    if (!db_)
+        throw SqlError(QStringLiteral("The connection is not open"));
+    auto stmt = std::make_unique<Statement>(db_, sql);
+    for (int i = 0; i < params.size(); ++i)
+        bindValue(stmt->get(), i + 1, params[i]);
+
+    Deadline deadline(db_, timeoutSeconds);
+    const int rc = sqlite3_step(stmt->get());
+    if (rc == SQLITE_INTERRUPT && deadline.expired())
+        throw SqlError(QStringLiteral("Query timeout expired"));
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        throw SqlError(errorText(db_));
+
+    ExecResult result;
+    if (sqlite3_column_count(stmt->get()) > 0) {
+        result.cursor = std::make_unique<SqliteCursor>(std::move(stmt), rc == SQLITE_ROW);
+    } else {
+        const bool changesData = !sqlite3_stmt_readonly(stmt->get());
+        result.rowsAffected = changesData ? sqlite3_changes64(db_) : -1;
+    }
+    return result;
+}
+
+QVariant SqliteEngine::lastIdentity()
+{
+    if (!db_)
+        return {};
+    const sqlite3_int64 id = sqlite3_last_insert_rowid(db_);
+    return id ? QVariant(qlonglong(id)) : QVariant();
+}
+
+QStringList SqliteEngine::primaryKey(const QString& table)
+{
+    QList<QPair<int, QString>> keyed;
+    ExecResult info = execute(QStringLiteral("SELECT name, pk FROM pragma_table_info(?)"), {table});
+    while (info.cursor->next()) {
+        const int position = info.cursor->value(1).toInt();
+        if (position > 0)
+            keyed.push_back({position, info.cursor->value(0).toString()});
+    }
+    std::sort(keyed.begin(), keyed.end());
+    QStringList key;
+    for (const auto& k : keyed)
+        key << k.second;
+    return key;
+}
+
+QString SqliteEngine::databaseName() const { return QFileInfo(filePath_).completeBaseName(); }
+
+} // namespace kb::db

@@ -1,0 +1,100 @@
+#include "db/sqlite/SqliteEngine.h"
+
+#include <QDateTime>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace kb::db;
+
+namespace {
+
+class SqliteEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("t.db"));
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+        sqlite3_close(db);
+        engine = std::make_unique<SqliteEngine>(path);
+        engine->open();
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<SqliteEngine> engine;
+};
+
+TEST_F(SqliteEngineTest, ColumnTypesComeFromDeclaredTypes)
+{
+    engine->execute(QStringLiteral(
+        "CREATE TABLE T (ID INTEGER PRIMARY KEY AUTOINCREMENT, ADI NVARCHAR(30), NOTU NTEXT, "
+        "AKTIF BIT, SAYI SMALLINT, TUTAR MONEY, ORAN FLOAT, TARIH DATETIME, RESIM IMAGE)"));
+    engine->execute(QStringLiteral("INSERT INTO T (ADI,NOTU,AKTIF,SAYI,TUTAR,ORAN,TARIH,RESIM) "
+                                   "VALUES (?,?,?,?,?,?,?,?)"),
+                    {QStringLiteral("Ayşe"), QStringLiteral("uzun"), true, 3, 12.5, 0.25,
+                     QDateTime(QDate(2026, 12, 13), QTime(14, 30)), QByteArray("\x01\x02", 2)});
+
+    ExecResult r = engine->execute(QStringLiteral("SELECT * FROM T"));
+    ASSERT_TRUE(r.cursor);
+    const auto& cols = r.cursor->columns();
+    const FieldType expected[] = {FieldType::AutoInc, FieldType::String, FieldType::Memo,
+                                  FieldType::Boolean, FieldType::Smallint, FieldType::Currency,
+                                  FieldType::Float, FieldType::DateTime, FieldType::Blob};
+    ASSERT_EQ(cols.size(), 9);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(cols[i].type, expected[i]) << cols[i].name.toStdString();
+    EXPECT_EQ(cols[1].size, 30);
+    EXPECT_EQ(cols[1].baseTable, QStringLiteral("T"));
+
+    ASSERT_TRUE(r.cursor->next());
+    EXPECT_EQ(r.cursor->value(0).toLongLong(), 1);
+    EXPECT_EQ(r.cursor->value(1).toString(), QStringLiteral("Ayşe"));
+    EXPECT_EQ(r.cursor->value(3).typeId(), QMetaType::Bool);
+    EXPECT_EQ(r.cursor->value(7).toDateTime(), QDateTime(QDate(2026, 12, 13), QTime(14, 30)));
+    EXPECT_EQ(r.cursor->value(8).toByteArray(), QByteArray("\x01\x02", 2));
+    EXPECT_FALSE(r.cursor->next());
+}
+
+TEST_F(SqliteEngineTest, CommandsReportRowsAffectedAndIdentity)
+{
+    engine->execute(QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY AUTOINCREMENT, A INT)"));
+    EXPECT_EQ(engine->execute(QStringLiteral("INSERT INTO T (A) VALUES (5)")).rowsAffected, 1);
+    EXPECT_EQ(engine->lastIdentity().toLongLong(), 1);
+    engine->execute(QStringLiteral("INSERT INTO T (A) VALUES (6)"));
+    EXPECT_EQ(engine->execute(QStringLiteral("UPDATE T SET A = A + 1")).rowsAffected, 2);
+    EXPECT_EQ(engine->primaryKey(QStringLiteral("T")), QStringList{QStringLiteral("ID")});
+}
+
+TEST_F(SqliteEngineTest, NullsAreInvalidVariants)
+{
+    ExecResult r = engine->execute(QStringLiteral("SELECT NULL AS A, 1 AS B"));
+    ASSERT_TRUE(r.cursor->next());
+    EXPECT_FALSE(r.cursor->value(0).isValid());
+    EXPECT_EQ(r.cursor->columns()[1].type, FieldType::Integer);
+}
+
+TEST_F(SqliteEngineTest, ErrorsCarryTheProviderText)
+{
+    try {
+        engine->execute(QStringLiteral("SELECT * FROM MISSING"));
+        FAIL() << "no error";
+    } catch (const SqlError& e) {
+        EXPECT_TRUE(e.text().contains(QLatin1String("no such table: MISSING"))) << e.what();
+    }
+}
+
+TEST_F(SqliteEngineTest, LongStatementStopsAtItsTimeout)
+{
+    const QString endless = QStringLiteral(
+        "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT COUNT(*) FROM c");
+    try {
+        engine->execute(endless, {}, 1);
+        FAIL() << "no time-out";
+    } catch (const SqlError& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Query timeout expired"));
+    }
+}
+
+} // namespace
