@@ -1,0 +1,81 @@
+#include "core/CodePage.h"
+
+#include <stdexcept>
+#include <string>
+#include <unicode/ucnv.h>
+
+namespace kb {
+namespace {
+
+const char* icuName(CodePage::Id codePage)
+{
+    switch (codePage) {
+    case CodePage::Id::Windows1254: return "windows-1254";
+    case CodePage::Id::Oem857: return "ibm-857";
+    }
+    return "windows-1254";
+}
+
+// One converter per call: converters are cheap to open (ICU shares their tables)
+// and must not be shared between threads.
+class Converter {
+public:
+    explicit Converter(CodePage::Id codePage)
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        converter_ = ucnv_open(icuName(codePage), &status);
+        if (U_SUCCESS(status))
+            ucnv_setSubstChars(converter_, "?", 1, &status);
+        if (U_FAILURE(status)) {
+            ucnv_close(converter_);
+            throw std::runtime_error(std::string("Code page converter unavailable: ") + icuName(codePage)
+                                     + " (" + u_errorName(status) + ")");
+        }
+    }
+    ~Converter() { ucnv_close(converter_); }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    UConverter* get() const { return converter_; }
+
+private:
+    UConverter* converter_ = nullptr;
+};
+
+void throwOnFailure(UErrorCode status)
+{
+    if (U_FAILURE(status))
+        throw std::runtime_error(std::string("Code page conversion failed: ") + u_errorName(status));
+}
+
+} // namespace
+
+// Both code pages are single-byte: one character never takes more than one byte,
+// and one byte never more than one UTF-16 unit, so the sizes below are exact bounds.
+QByteArray CodePage::encode(const QString& text, Id codePage)
+{
+    Converter converter(codePage);
+    QByteArray bytes(text.size() + 1, Qt::Uninitialized);
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length = ucnv_fromUChars(converter.get(), bytes.data(), int32_t(bytes.size()),
+                                           reinterpret_cast<const UChar*>(text.utf16()),
+                                           int32_t(text.size()), &status);
+    throwOnFailure(status);
+    bytes.truncate(length);
+    return bytes;
+}
+
+QString CodePage::decode(const QByteArray& bytes, Id codePage)
+{
+    Converter converter(codePage);
+    QString text(bytes.size() + 1, Qt::Uninitialized);
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length = ucnv_toUChars(converter.get(), reinterpret_cast<UChar*>(text.data()),
+                                         int32_t(text.size()), bytes.constData(), int32_t(bytes.size()),
+                                         &status);
+    throwOnFailure(status);
+    text.truncate(length);
+    return text;
+}
+
+} // namespace kb
