@@ -1,0 +1,25 @@
+#pragma once
+
+#include "db/ConnectionString.h"
+
+#include <QString>
+
+namespace kb::db {
+
+// The ODBC driver that reaches SQL Server when the settings name none:
+// FreeTDS on Linux, Microsoft's driver on Windows.
+QString defaultSqlServerOdbcDriver();
+
+// The ODBC connection string for the parts of an ADO connection string.
+// SQL Server: "DRIVER={driver};SERVER=...;DATABASE=...;UID=...;PWD=...;" (parts
+// without a value left out; "HOST\INSTANCE" passed as it is; FreeTDS also gets
+// its protocol version and UTF-8). Jet: "DRIVER={driver};DBQ=file;". A value
+// that could end or open an attribute is braced, with '}' doubled, so no value
+// (a password above all) can add attributes. Empty for any other provider.
+QString odbcConnectionString(const ConnectionString& ado, const QString& driver);
+
+// One attribute of an ODBC connection string, keys compared without regard to
+// case, braces removed and "}}" undone; empty when the key is missing.
+QString odbcConnectionAttribute(const QString& odbcConnectionString, const QString& key);
+
+} // namespace kb::db
