@@ -1,0 +1,91 @@
+#include "data/TDDSet.h"
+
+#include "core/UserInterface.h"
+#include "data/TDDSetAudit.h"
+#include "data/TZenvaroDB.h"
+#include "data/dataset/Connection.h"
+#include "data/dataset/DataSetError.h"
+
+#include <QSet>
+
+namespace kb::data {
+
+namespace {
+
+// The column type for a missing field; empty when the field's type has none.
+QString columnTypeFor(const Field& field, bool sqlServer)
+{
+    const QString size = QString::number(field.size());
+    switch (field.dataType()) {
+    case db::FieldType::String:
+        return sqlServer ? QStringLiteral("NVarChar (") + size + QLatin1Char(')')
+                         : QStringLiteral("Text (") + size + QLatin1Char(')');
+    case db::FieldType::Memo:
+        return sqlServer ? QStringLiteral("NText") : QStringLiteral("Text");
+    case db::FieldType::Blob:
+        return sqlServer ? QStringLiteral("IMAGE") : QStringLiteral("Text");
+    case db::FieldType::Integer:
+        return QStringLiteral("INTEGER");
+    case db::FieldType::Smallint:
+        return QStringLiteral("SMALLINT");
+    case db::FieldType::Float:
+        return QStringLiteral("FLOAT");
+    case db::FieldType::DateTime:
+        return QStringLiteral("DATETIME");
+    case db::FieldType::Boolean:
+        return QStringLiteral("BIT");
+    case db::FieldType::AutoInc:
+        return sqlServer ? QString() : QStringLiteral("COUNTER");
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+bool ReopenDataSet(DataSet& dataSet)
+{
+    dataSet.close();
+    if (auto* dd = qobject_cast<TDDSet*>(&dataSet)) {
+        if (!dd->eTableName.isEmpty() && !dd->eFilter.isEmpty() && !dd->eNotClrCT)
+            dd->setCommandText(QString());
+    }
+    dataSet.open();
+    return dataSet.active();
+}
+
+bool AddMissingColumns(TDDSet& dataSet)
+{
+    if (!dataSet.connection())
+        dataSet.setConnection(TZenvaroDB::defaultConnection());
+    Connection* connection = dataSet.connection();
+    if (!connection)
+        throw DataSetError(QStringLiteral("The dataset %1 has no connection").arg(dataSet.objectName()));
+    const QString table = QLatin1Char('[') + dataSet.eTableName + QLatin1Char(']');
+
+    // Only the columns are wanted, so no row is read.
+    const db::ExecResult probe =
+        connection->execute(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE 1=0"));
+    QSet<QString> existing;
+    if (probe.cursor) {
+        for (const db::ColumnInfo& column : probe.cursor->columns())
+            existing.insert(column.name.toUpper());
+    }
+    const bool sqlServer = isSqlOleDb(connection->connectionString());
+    for (int i = 0; i < dataSet.fieldCount(); ++i) {
+        const Field& field = dataSet.field(i);
+        if (field.kind() != FieldKind::Data || existing.contains(field.fieldName().toUpper()))
+            continue;
+        const QString type = columnTypeFor(field, sqlServer);
+        if (type.isEmpty()) {
+            ui().showMessage(QStringLiteral("Bu Alan Tipi Bulunamadı; Field Name :") + field.fieldName());
+            continue;
+        }
+        connection->execute(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD ") + field.fieldName()
+                            + QLatin1Char(' ') + type);
+    }
+    dataSet.open();
+    return false;
+}
+
+} // namespace kb::data

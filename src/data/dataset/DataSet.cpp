@@ -1,0 +1,365 @@
+#include "data/dataset/DataSet.h"
+
+#include "data/dataset/Connection.h"
+#include "data/dataset/DataSetError.h"
+#include "data/dataset/DataSource.h"
+#include "data/dataset/MasterLink.h"
+#include "data/dataset/SqlParameters.h"
+
+namespace kb::data {
+
+DataSet::DataSet(QObject* parent) : QObject(parent) {}
+
+DataSet::~DataSet()
+{
+    for (const QPointer<DataSource>& source : std::as_const(sources_)) {
+        if (source)
+            source->setDataSet(nullptr);
+    }
+}
+
+void DataSet::setConnection(Connection* connection) { connection_ = connection; }
+
+Connection& DataSet::requireConnection() const
+{
+    if (!connection_)
+        throw DataSetError(QStringLiteral("The dataset %1 has no connection").arg(objectName()));
+    return *connection_;
+}
+
+void DataSet::setParamValue(const QString& name, const QVariant& value) { params_[name.toUpper()] = value; }
+
+QVariant DataSet::paramValue(const QString& name) const { return params_.value(name.toUpper()); }
+
+DataSource* DataSet::masterSource() const { return masterLink_ ? masterLink_->dataSource() : nullptr; }
+
+void DataSet::setMasterSource(DataSource* source)
+{
+    if (!source) {
+        masterLink_.reset();
+        return;
+    }
+    if (source->dataSet() == this)
+        throw DataSetError(QStringLiteral("A dataset cannot be its own master"));
+    if (!masterLink_)
+        masterLink_ = std::make_unique<MasterLink>(*this);
+    masterLink_->setDataSource(source);
+}
+
+QString DataSet::updateTable() const
+{
+    if (!updateTable_.isEmpty())
+        return updateTable_;
+    for (const auto& f : fields_) {
+        if (f->kind() == FieldKind::Data && !f->originTable().isEmpty())
+            return f->originTable();
+    }
+    return {};
+}
+
+Field& DataSet::addField(const QString& name, db::FieldType type, int size, FieldKind kind)
+{
+    if (active())
+        throw DataSetError(QStringLiteral("Cannot add field '%1' to an open dataset").arg(name));
+    if (findField(name))
+        throw DataSetError(QStringLiteral("The dataset already has a field '%1'").arg(name));
+    fields_.push_back(std::make_unique<Field>(*this, name, type, size, kind));
+    fields_.back()->index_ = int(fields_.size()) - 1;
+    persistentFields_ = true;
+    return *fields_.back();
+}
+
+Field* DataSet::findField(const QString& name) const
+{
+    for (const auto& f : fields_) {
+        if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return f.get();
+    }
+    return nullptr;
+}
+
+Field& DataSet::fieldByName(const QString& name) const
+{
+    if (Field* f = findField(name))
+        return *f;
+    throw DataSetError(QStringLiteral("Field '%1' not found").arg(name));
+}
+
+void DataSet::open()
+{
+    if (active())
+        return;
+    doBeforeOpen();
+    Connection& connection = requireConnection();
+    const ParameterizedSql statement = parameterizeSql(commandText_);
+    try {
+        openedParamNames_ = statement.names;
+        openedMasterValues_ = masterValues();
+        db::ExecResult result =
+            connection.execute(statement.sql, parameterValues(statement.names), commandTimeout_);
+        if (!result.cursor)
+            throw DataSetError(QStringLiteral("The command text does not return a result set"));
+        bindFields(result.cursor->columns());
+        readRows(*result.cursor);
+    } catch (...) {
+        resetToInactive();
+        throw;
+    }
+    primaryKey_.reset();
+    state_ = DataSetState::Browse;
+    current_ = rows_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = rows_.empty();
+    calculateAllRows();
+    notifyStateChanged();
+    notifyDataSetChanged();
+    doAfterOpen();
+    if (!rows_.empty())
+        doAfterScroll();
+}
+
+void DataSet::close()
+{
+    if (!active())
+        return;
+    doBeforeClose();
+    resetToInactive();
+    notifyStateChanged();
+    notifyDataSetChanged();
+    doAfterClose();
+}
+
+void DataSet::resetToInactive()
+{
+    rows_.clear();
+    rows_.shrink_to_fit();
+    editBuffer_.clear();
+    current_ = -1;
+    bof_ = eof_ = true;
+    modified_ = false;
+    state_ = DataSetState::Inactive;
+    dropDynamicFields();
+}
+
+void DataSet::dropDynamicFields()
+{
+    if (!persistentFields_)
+        fields_.clear();
+}
+
+void DataSet::bindFields(const QList<db::ColumnInfo>& columns)
+{
+    auto columnNamed = [&](const QString& name) {
+        for (int c = 0; c < columns.size(); ++c) {
+            if (columns[c].name.compare(name, Qt::CaseInsensitive) == 0)
+                return c;
+        }
+        return -1;
+    };
+    if (!persistentFields_) {
+        for (int c = 0; c < columns.size(); ++c) {
+            const db::ColumnInfo& info = columns[c];
+            auto f = std::make_unique<Field>(*this, info.name, info.type, info.size, FieldKind::Data);
+            f->index_ = c;
+            fields_.push_back(std::move(f));
+        }
+    }
+    columnOfField_.assign(fields_.size(), -1);
+    originsKnown_ = false;
+    for (auto& f : fields_) {
+        if (f->kind() != FieldKind::Data)
+            continue;
+        const int c = columnNamed(f->fieldName());
+        if (c < 0)
+            throw DataSetError(QStringLiteral("Field '%1' not found").arg(f->fieldName()));
+        columnOfField_[size_t(f->index())] = c;
+        f->originTable_ = columns[c].baseTable;
+        f->originColumn_ = columns[c].baseColumn;
+        originsKnown_ = originsKnown_ || !columns[c].baseTable.isEmpty();
+    }
+}
+
+void DataSet::readRows(db::Cursor& cursor)
+{
+    std::vector<std::pair<size_t, int>> reads;  // field slot, result column
+    for (size_t i = 0; i < columnOfField_.size(); ++i) {
+        if (columnOfField_[i] >= 0)
+            reads.emplace_back(i, columnOfField_[i]);
+    }
+    const size_t width = fields_.size();
+    while (cursor.next()) {
+        Row row(width);
+        for (const auto& [slot, column] : reads)
+            row[slot] = cursor.value(column);
+        rows_.push_back(std::move(row));
+    }
+}
+
+QVariantList DataSet::parameterValues(const QStringList& names) const
+{
+    QVariantList values;
+    values.reserve(names.size());
+    const DataSet* master = masterSource() ? masterSource()->dataSet() : nullptr;
+    for (const QString& name : names) {
+        Field* masterField = master && master->active() ? master->findField(name) : nullptr;
+        values << (masterField ? masterField->value() : paramValue(name));
+    }
+    return values;
+}
+
+QVariantList DataSet::masterValues() const
+{
+    const DataSet* master = masterSource() ? masterSource()->dataSet() : nullptr;
+    QVariantList values;
+    if (!master || !master->active())
+        return values;
+    for (const QString& name : openedParamNames_) {
+        if (Field* f = master->findField(name))
+            values << f->value();
+    }
+    return values;
+}
+
+// A detail follows its master: closed with it, and read again when the values
+// of the master fields it takes its parameters from change.
+void DataSet::followMaster()
+{
+    if (!active())
+        return;
+    const DataSet* master = masterSource() ? masterSource()->dataSet() : nullptr;
+    if (!master || !master->active()) {
+        close();
+        return;
+    }
+    if (masterValues() == openedMasterValues_)
+        return;
+    close();
+    open();
+}
+
+void MasterLink::follow() { detail_.followMaster(); }
+
+bool DataSet::hasComputedFields() const
+{
+    for (const auto& f : fields_) {
+        if (f->kind() != FieldKind::Data)
+            return true;
+    }
+    return false;
+}
+
+void DataSet::calculateFields(Row& row)
+{
+    if (!hasComputedFields())
+        return;
+    struct CalcScope {
+        DataSet& ds;
+        CalcScope(DataSet& d, Row& r) : ds(d) { ds.calcRow_ = &r; }
+        ~CalcScope() { ds.calcRow_ = nullptr; }
+    } scope(*this, row);
+    for (const auto& f : fields_) {
+        if (f->kind() == FieldKind::Data)
+            continue;
+        QVariant value;
+        if (f->kind() == FieldKind::Lookup && f->lookupDataSet && f->lookupDataSet->active()) {
+            const Field& key = fieldByName(f->keyField);
+            value = f->lookupDataSet->lookup(f->lookupKeyField, row[size_t(key.index())], f->lookupResultField);
+        }
+        row[size_t(f->index())] = value;
+    }
+    if (onCalcFields)
+        onCalcFields(*this);
+}
+
+void DataSet::calculateAllRows()
+{
+    if (!hasComputedFields())
+        return;
+    for (Row& row : rows_)
+        calculateFields(row);
+}
+
+const DataSet::Row* DataSet::storedRow() const
+{
+    return current_ >= 0 && current_ < int(rows_.size()) ? &rows_[size_t(current_)] : nullptr;
+}
+
+const DataSet::Row* DataSet::activeRow() const
+{
+    if (calcRow_)
+        return calcRow_;
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert)
+        return &editBuffer_;
+    return storedRow();
+}
+
+QVariant DataSet::currentValue(int index) const
+{
+    const Row* row = activeRow();
+    return row ? (*row)[size_t(index)] : QVariant();
+}
+
+void DataSet::checkActive() const
+{
+    if (!active())
+        throw DataSetError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+}
+
+void DataSet::attachSource(DataSource* source)
+{
+    if (!sources_.contains(source))
+        sources_.push_back(source);
+}
+
+void DataSet::detachSource(DataSource* source) { sources_.removeAll(source); }
+
+QList<DataSource*> DataSet::attachedSources() const
+{
+    QList<DataSource*> attached;
+    for (const QPointer<DataSource>& source : sources_) {
+        if (source && source->dataSet() == this)
+            attached << source.data();
+    }
+    return attached;
+}
+
+void DataSet::notifyStateChanged()
+{
+    for (DataSource* source : attachedSources())
+        source->notifyStateChanged();
+}
+
+void DataSet::notifyDataSetChanged()
+{
+    for (DataSource* source : attachedSources())
+        source->notifyDataSetChanged();
+}
+
+void DataSet::notifyRecordChanged(Field* field)
+{
+    for (DataSource* source : attachedSources())
+        source->notifyRecordChanged(field);
+}
+
+void DataSet::notifyUpdateRecord()
+{
+    for (DataSource* source : attachedSources())
+        source->notifyUpdateRecord();
+}
+
+void DataSet::doBeforeOpen() { if (beforeOpen) beforeOpen(*this); }
+void DataSet::doAfterOpen() { if (afterOpen) afterOpen(*this); }
+void DataSet::doBeforeClose() { if (beforeClose) beforeClose(*this); }
+void DataSet::doAfterClose() { if (afterClose) afterClose(*this); }
+void DataSet::doBeforeEdit() { if (beforeEdit) beforeEdit(*this); }
+void DataSet::doBeforeInsert() { if (beforeInsert) beforeInsert(*this); }
+void DataSet::doOnNewRecord() { if (onNewRecord) onNewRecord(*this); }
+void DataSet::doBeforePost() { if (beforePost) beforePost(*this); }
+void DataSet::doAfterPost() { if (afterPost) afterPost(*this); }
+void DataSet::doBeforeCancel() { if (beforeCancel) beforeCancel(*this); }
+void DataSet::doAfterCancel() { if (afterCancel) afterCancel(*this); }
+void DataSet::doBeforeDelete() { if (beforeDelete) beforeDelete(*this); }
+void DataSet::doAfterDelete() { if (afterDelete) afterDelete(*this); }
+void DataSet::doAfterScroll() { if (afterScroll) afterScroll(*this); }
+
+} // namespace kb::data

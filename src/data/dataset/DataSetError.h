@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <stdexcept>
+
+namespace kb::data {
+
+// A failure of the data-aware layer (a value that does not fit its field, an
+// operation in the wrong state, a row that cannot be located). The text is
+// meant for the person at the desk.
+class DataSetError : public std::runtime_error {
+public:
+    explicit DataSetError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
+    const QString& text() const { return text_; }
+
+private:
+    QString text_;
+};
+
+// Cancels the operation in progress without any message, like pressing Esc:
+// whoever shows errors to the user must let it pass quietly.
+class SilentAbort : public std::exception {
+public:
+    const char* what() const noexcept override { return "Operation aborted"; }
+};
+
+// The text of any error raised by the data layer or an engine.
+inline QString errorText(const std::exception& error) { return QString::fromUtf8(error.what()); }
+
+} // namespace kb::data

@@ -1,0 +1,74 @@
+#include "data/dataset/Field.h"
+
+#include "data/dataset/DataSet.h"
+#include "data/dataset/DataSetError.h"
+#include "data/dataset/FieldValues.h"
+
+namespace kb::data {
+
+Field::Field(DataSet& owner, QString name, db::FieldType type, int size, FieldKind kind)
+    : owner_(owner), name_(std::move(name)), type_(type), size_(size), kind_(kind),
+      readOnly_(type == db::FieldType::AutoInc)
+{
+}
+
+QVariant Field::value() const { return owner_.currentValue(index_); }
+
+void Field::setValue(const QVariant& value) { owner_.storeFieldValue(*this, value); }
+
+QVariant Field::converted(const QVariant& value) const { return fieldValueFor(type_, size_, value, name_); }
+
+QVariant Field::oldValue() const
+{
+    if (owner_.state() == DataSetState::Insert)
+        return {};
+    const DataSet::Row* row = owner_.storedRow();
+    return row ? (*row)[size_t(index_)] : QVariant();
+}
+
+bool Field::isNull() const { return value().isNull(); }
+
+QString Field::asString() const { return fieldText(type_, value()); }
+
+qlonglong Field::asInteger() const
+{
+    const QVariant v = value();
+    if (v.isNull())
+        return 0;
+    return fieldValueFor(db::FieldType::Largeint, 0, v, name_).toLongLong();
+}
+
+double Field::asFloat() const
+{
+    const QVariant v = value();
+    if (v.isNull())
+        return 0;
+    return fieldValueFor(db::FieldType::Float, 0, v, name_).toDouble();
+}
+
+QDateTime Field::asDateTime() const
+{
+    const QVariant v = value();
+    if (v.isNull())
+        return {};
+    return fieldValueFor(db::FieldType::DateTime, 0, v, name_).toDateTime();
+}
+
+bool Field::asBoolean() const
+{
+    const QVariant v = value();
+    if (v.isNull())
+        return false;
+    return fieldValueFor(db::FieldType::Boolean, 0, v, name_).toBool();
+}
+
+QString Field::displayText() const { return displayTextOf(value()); }
+
+QString Field::displayTextOf(const QVariant& value) const
+{
+    if (type_ == db::FieldType::Blob)
+        return value.isNull() ? QStringLiteral("(blob)") : QStringLiteral("(BLOB)");
+    return formattedText(type_, displayFormat_, value);
+}
+
+} // namespace kb::data
