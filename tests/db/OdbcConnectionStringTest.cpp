@@ -72,9 +72,13 @@ INSTANTIATE_TEST_SUITE_P(
                        "FreeTDS",
                        "DRIVER={FreeTDS};SERVER=SRV1;DATABASE=HOTELDB;UID=sa;PWD={a;DATABASE=master};"
                        "TDS_Version=7.4;ClientCharset=UTF-8;"},
-        OdbcStringCase{"ClosingBraceIsDoubled", sqlServer("SRV1", "HOTELDB", "sa", "x};UID=admin;{"), "FreeTDS",
-                       "DRIVER={FreeTDS};SERVER=SRV1;DATABASE=HOTELDB;UID=sa;PWD={x}};UID=admin;{};"
+        OdbcStringCase{"FreeTdsKeepsBracesAsTheyAre", sqlServer("SRV1", "HOTELDB", "sa", "x}y;{z}"), "FreeTDS",
+                       "DRIVER={FreeTDS};SERVER=SRV1;DATABASE=HOTELDB;UID=sa;PWD={x}y;{z}};"
                        "TDS_Version=7.4;ClientCharset=UTF-8;"},
+        OdbcStringCase{"OtherDriversDoubleTheClosingBrace", sqlServer("SRV1", "HOTELDB", "sa", "x};UID=admin;{"),
+                       "ODBC Driver 17 for SQL Server",
+                       "DRIVER={ODBC Driver 17 for SQL Server};SERVER=SRV1;DATABASE=HOTELDB;UID=sa;"
+                       "PWD={x}};UID=admin;{};"},
         OdbcStringCase{"EdgeBlanksAreKept", sqlServer("SRV1", "Otel Veri", "sa", " şifre "), "FreeTDS",
                        "DRIVER={FreeTDS};SERVER=SRV1;DATABASE=Otel Veri;UID=sa;PWD={ şifre };"
                        "TDS_Version=7.4;ClientCharset=UTF-8;"},
@@ -83,6 +87,17 @@ INSTANTIATE_TEST_SUITE_P(
                        "Microsoft Access Driver (*.mdb)",
                        "DRIVER={Microsoft Access Driver (*.mdb)};DBQ=/opt/kart/DB/ZENVARO.MDB;"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(OdbcConnectionString, FreeTdsRefusesWhatItCannotReadWithoutShowingIt)
+{
+    try {
+        odbcConnectionString(sqlServer("SRV1", "HOTELDB", "sa", "Gizli};UID=admin"), QStringLiteral("FreeTDS"));
+        FAIL() << "no error";
+    } catch (const SqlError& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("The password of the connection contains \"};\", which the FreeTDS "
+                                           "driver cannot read."));
+    }
+}
 
 TEST(OdbcConnectionAttribute, MissingKeysAndLooseSpacing)
 {

@@ -1,9 +1,16 @@
 #include "db/odbc/OdbcConnectionString.h"
 #include "db/odbc/OdbcEngine.h"
 
+#include "db/odbc/OdbcDrivers.h"
+
 #include <QDateTime>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <atomic>
+#include <future>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace kb::db;
 
@@ -213,6 +220,74 @@ TEST(OdbcEngineConnect, FailedConnectionNeverShowsThePassword)
             EXPECT_FALSE(e.text().contains(QLatin1String("Gizli"))) << e.what();
         }
     }
+}
+
+// A listener on a loopback port that notes which phase of a test its first
+// caller came in, and hangs up on it.
+class Decoy {
+public:
+    Decoy()
+    {
+        std::promise<quint16> port;
+        std::future<quint16> portReady = port.get_future();
+        thread_ = std::thread([this, &port] {
+            QTcpServer server;
+            server.listen(QHostAddress::LocalHost, 0);
+            port.set_value(server.serverPort());
+            if (server.waitForNewConnection(30000)) {
+                phaseOfFirstCaller_ = phase.load();
+                delete server.nextPendingConnection();
+            }
+        });
+        port_ = portReady.get();
+    }
+    ~Decoy()
+    {
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+    quint16 port() const { return port_; }
+    QString serverName() const { return QStringLiteral("127.0.0.1,%1").arg(port_); }
+    int phaseOfFirstCaller()
+    {
+        thread_.join();
+        return phaseOfFirstCaller_;
+    }
+
+    std::atomic<int> phase{0};
+
+private:
+    std::thread thread_;
+    quint16 port_ = 0;
+    int phaseOfFirstCaller_ = -1;
+};
+
+TEST(OdbcEngineConnect, FreeTdsReadsBracedValuesWithoutTakingAttributesFromThem)
+{
+    if (!isOdbcDriverInstalled(QStringLiteral("FreeTDS")))
+        GTEST_SKIP() << "FreeTDS is not installed";
+    Decoy decoy;
+    // FreeTDS takes the last Port it is given.
+    const QString injected = QStringLiteral(";Port=%1").arg(decoy.port());
+    const QString passwords[] = {QStringLiteral("a") + injected, QStringLiteral("{a") + injected,
+                                 QStringLiteral("a}b") + injected};
+    ConnectionString cs;
+    cs.provider = Provider::SqlServer;
+    cs.dataSource = QStringLiteral("127.0.0.1,1");   // nothing listens on port 1
+    cs.userId = QStringLiteral("sa");
+    for (const QString& password : passwords) {
+        cs.password = password;
+        OdbcEngine engine(odbcConnectionString(cs, QStringLiteral("FreeTDS")), QString());
+        EXPECT_THROW(engine.open(), SqlError) << password.toStdString();
+    }
+
+    decoy.phase = 1;
+    cs.dataSource = decoy.serverName();
+    cs.password = QStringLiteral("x");
+    OdbcEngine control(odbcConnectionString(cs, QStringLiteral("FreeTDS")), QString());
+    EXPECT_THROW(control.open(), SqlError);
+    EXPECT_EQ(decoy.phaseOfFirstCaller(), 1) << "only the connection meant for the decoy may reach it";
 }
 
 } // namespace
