@@ -57,4 +57,11 @@ QString AppFolder(const QString& name)
     return withSeparator(folder);
 }
 
+QString portablePath(const QString& storedPath)
+{
+    QString path = storedPath;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return QDir::fromNativeSeparators(path);
+}
+
 } // namespace kb

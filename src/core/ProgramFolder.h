@@ -21,4 +21,8 @@ void initProgramFolder(QStringList& args);
 // missing; an empty Name gives the program folder itself.
 QString AppFolder(const QString& name);
 
+// A path as stored in the settings (with Windows backslashes) as this system
+// spells it.
+QString portablePath(const QString& storedPath);
+
 } // namespace kb

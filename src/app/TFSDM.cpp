@@ -1,0 +1,112 @@
+#include "app/TFSDM.h"
+
+#include "app/DatabaseSettings.h"
+#include "app/ProgramIdentity.h"
+#include "core/ProgramFolder.h"
+#include "db/ConnectionString.h"
+
+#include <QDateTime>
+
+namespace kb {
+
+TFSDM* FSDM = nullptr;
+
+namespace {
+
+db::EngineEnvironment engineEnvironment()
+{
+    db::EngineEnvironment environment;
+    environment.programFolder = programFolder();
+    environment.dataFolder = AppFolder(QStringLiteral("Data"));
+    environment.odbcDriver = GetDatabaseIni(QStringLiteral("SQL Server Params"), QStringLiteral("ODBC Driver"),
+#ifdef _WIN32
+                                            QStringLiteral("ODBC Driver 17 for SQL Server")
+#else
+                                            QStringLiteral("FreeTDS")
+#endif
+    );
+    return environment;
+}
+
+// Makes a new, empty database on the configured server.
+bool createEmptyDatabase(const QString& name)
+{
+    TFSDM& sdm = *FSDM;
+    try {
+        sdm.ADOdb.close();
+        sdm.ADOdb.setConnectionString(MasterConnectionString(sdm.ServerName, sdm.LoginName, sdm.LoginPassword));
+        sdm.ADOdb.execute(QStringLiteral("CREATE DATABASE [") + QString(name).replace(QLatin1Char(']'), QLatin1String("]]"))
+                          + QLatin1Char(']'));
+    } catch (const std::exception&) {
+        // The check below decides; the provider's text has been seen by the hooks.
+    }
+    return DatabaseExists(name);
+}
+
+} // namespace
+
+TFSDM::TFSDM(QStringList arguments, QObject* parent) : QObject(parent), arguments_(std::move(arguments))
+{
+    FSDM = this;
+    setObjectName(QStringLiteral("FSDM"));
+    DB.setObjectName(QStringLiteral("DB"));
+    DBSetup.setObjectName(QStringLiteral("DBSetup"));
+    DBEnt.setObjectName(QStringLiteral("DBEnt"));
+    ADOdb.setObjectName(QStringLiteral("ADOdb"));
+    createDatabase = createEmptyDatabase;
+    installConnectionHandlers();
+}
+
+TFSDM::~TFSDM()
+{
+    DB.close();
+    if (FSDM == this)
+        FSDM = nullptr;
+}
+
+void TFSDM::installConnectionHandlers()
+{
+    const auto environment = [](TZenvaroDB& connection) { connection.setEnvironment(engineEnvironment()); };
+
+    // Every (re)connection of DB reads Database.Ini again, so a change made by
+    // the "Database Operations" dialog takes effect without a restart.
+    DB.beforeConnect = [environment](data::Connection&) {
+        ApplyConnectionSettings(FSDM->DB);
+        environment(FSDM->DB);
+    };
+    DBSetup.beforeConnect = [environment](data::Connection&) {
+        if (!FSDM->IsSqlServer)
+            return;
+        BuildConnectionString(FSDM->DBSetup, SetupDatabaseName);
+        environment(FSDM->DBSetup);
+    };
+    DBEnt.beforeConnect = [](data::Connection&) {
+        throw db::SqlError(QStringLiteral("Kullanıcı Şubesi Belirlenmemiş ! Ent DB Açılamaz."));
+    };
+    ADOdb.beforeConnect = [environment](data::Connection& connection) {
+        environment(static_cast<TZenvaroDB&>(connection));
+    };
+
+    const auto willExecute = [](data::Connection&, const QString& sql) {
+        if (FSDM->LongSqlLogOn) {
+            FSDM->SqlStartTime = QDateTime::currentDateTime();
+            FSDM->SqlStatement = sql;
+        }
+    };
+    const auto executeComplete = [](data::Connection&, const QString&, long long recordsAffected) {
+        FSDM->LastRecordsAffected = recordsAffected;
+    };
+    for (TZenvaroDB* connection : {&DB, &DBSetup}) {
+        connection->onWillExecute = willExecute;
+        connection->onExecuteComplete = executeComplete;
+    }
+}
+
+void TFSDM::DataModuleCreate()
+{
+    UserLevel = 0;
+    LoginDatabaseName.clear();
+    LoadDatabaseSettings();
+}
+
+} // namespace kb

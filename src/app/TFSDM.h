@@ -1,0 +1,97 @@
+#pragma once
+
+#include "data/TZenvaroDB.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <stdexcept>
+
+namespace kb {
+
+using data::TZenvaroDB;
+
+class IniParameterCache;
+
+// Raised when start-up cannot go on (the "Database Operations" dialog was
+// cancelled): the program ends at once, before any form is shown.
+class HaltRequested : public std::runtime_error {
+public:
+    HaltRequested() : std::runtime_error("halt") {}
+};
+
+// The system data module: owns the connections, the connection settings and
+// the login state that the whole framework reads. One instance per process (FSDM).
+class TFSDM : public QObject {
+    Q_OBJECT
+public:
+    // Arguments: the command line after the program name and the program-folder option.
+    explicit TFSDM(QStringList arguments, QObject* parent = nullptr);
+    ~TFSDM() override;
+
+    // Start-up: resets the login state and loads the database settings.
+    void DataModuleCreate();
+
+    // Connections.
+    TZenvaroDB DB;       // the hotel database, used by everything
+    TZenvaroDB DBSetup;  // the setup database (sentence store, language list)
+    TZenvaroDB DBEnt;    // a branch's enterprise database; never opened by this station
+    TZenvaroDB ADOdb;    // the server's "master" catalogue, to test whether a database exists
+
+    // Connection settings (Database.Ini or the command line).
+    bool IsSqlServer = true;
+    QString ServerName;
+    QString DatabaseName;
+    QString LoginName;
+    QString LoginPassword;
+    bool ProgDateFollowsNightAudit = true;
+
+    // Login state.
+    QString UserCode;
+    QString UserGroup;
+    QString UserFullName;
+    QString UserPassword;
+    int UserLevel = 0;
+    QString LanguageCode = QStringLiteral("tr");
+    bool TranslationOn = false;
+    QString LoginDatabaseName;  // the database chosen at login
+    QString WindowsUserName;
+    QString HostName;
+    QString UserFolder;
+    bool RightsCheckOn = false;
+    bool ParamCacheOn = false;
+    bool SaveFormNameMode = false;
+    bool LongSqlLogOn = false;
+    int LongSqlSeconds = 3;
+
+    // The statement being timed for the slow-statement log: one slot for all
+    // connections, sound because statements run one at a time.
+    QDateTime SqlStartTime;
+    QString SqlStatement;
+    long long LastRecordsAffected = -1;
+
+    const QStringList& arguments() const { return arguments_; }
+
+    // The parameter cache as the ini routines consult it; null until the
+    // parameter store installs one.
+    IniParameterCache* iniCache = nullptr;
+
+    // The "Database Operations" dialog, shown modally when nothing usable is
+    // configured; true when the user chose a database. Unset: nothing can be
+    // chosen (the command-line program), which counts as cancelled.
+    std::function<bool()> showDatabaseOperations;
+
+    // Creates a hotel database on the configured server; true when it exists afterwards.
+    std::function<bool(const QString& name)> createDatabase;
+
+private:
+    void installConnectionHandlers();
+
+    QStringList arguments_;
+};
+
+// The one system data module of the process; null before it is created.
+extern TFSDM* FSDM;
+
+} // namespace kb

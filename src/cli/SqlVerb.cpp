@@ -1,0 +1,36 @@
+#include "cli/RowPrinter.h"
+#include "cli/Verbs.h"
+
+#include "app/TFSDM.h"
+#include "core/UserInterface.h"
+#include "db/ConnectionString.h"
+
+#include <QTextStream>
+
+namespace kb::cli {
+
+int runSqlVerb(const QStringList& args)
+{
+    if (args.size() != 1)
+        throw UsageError{QStringLiteral("sql takes one statement text")};
+    // Without logins a statement could reach a shared server unchecked; until
+    // users exist, this verb serves only the embedded database of this computer.
+    if (!db::ConnectionString::parse(FSDM->DB.connectionString()).isEmbedded()) {
+        ui().showError(QStringLiteral("The sql verb runs only on the embedded database."));
+        return Failed;
+    }
+    try {
+        db::ExecResult result = FSDM->DB.execute(args.first());
+        QTextStream out(stdout);
+        if (result.cursor)
+            printRows(*result.cursor, out);
+        else
+            out << qMax(0LL, result.rowsAffected) << '\n';
+        return Done;
+    } catch (const db::SqlError& e) {
+        ui().showError(e.text());
+        return Failed;
+    }
+}
+
+} // namespace kb::cli

@@ -1,0 +1,68 @@
+#include "cli/CliUserInterface.h"
+#include "cli/Verbs.h"
+
+#include "app/DatabaseSettings.h"
+#include "app/ProgramIdentity.h"
+#include "app/TFSDM.h"
+#include "core/ProgramFolder.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+#include <functional>
+#include <map>
+
+using namespace kb;
+
+namespace {
+
+const char* const kUsage =
+    "usage: kartbas-cli [--program-dir DIR] VERB ...\n"
+    "verbs:\n"
+    "  sql TEXT    run a statement on the configured database\n";
+
+// Start-up as the station does it, without windows: settings, connection.
+bool startSystemDataModule(TFSDM& sdm)
+{
+    try {
+        sdm.DataModuleCreate();
+        sdm.DB.open();
+        return true;
+    } catch (const HaltRequested&) {
+        ui().showError(QStringLiteral("No database is configured: run the station once, or write Database.Ini."));
+    } catch (const std::exception& e) {
+        ui().showError(QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(ApplicationTitle);
+    cli::CliUserInterface terminal;
+    setUserInterface(&terminal);
+
+    QStringList args = QCoreApplication::arguments().mid(1);
+    const std::map<QString, std::function<int(const QStringList&)>> verbs = {
+        {QStringLiteral("sql"), cli::runSqlVerb},
+    };
+    try {
+        initProgramFolder(args);
+        if (args.isEmpty())
+            throw cli::UsageError{QStringLiteral("no verb given")};
+        const auto verb = verbs.find(args.first());
+        if (verb == verbs.end())
+            throw cli::UsageError{QStringLiteral("unknown verb: ") + args.first()};
+
+        TFSDM sdm({});
+        if (!startSystemDataModule(sdm))
+            return cli::Failed;
+        return verb->second(args.mid(1));
+    } catch (const cli::UsageError& e) {
+        QTextStream err(stderr);
+        err << e.text << '\n' << kUsage;
+        return cli::BadCall;
+    }
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/UserInterface.h"
+
+namespace kb {
+
+// The seam as dialogs: message boxes with the application's title, input
+// dialogs, file dialogs, the desktop's program for a file, the hourglass.
+class WidgetUserInterface final : public UserInterface {
+public:
+    void showMessage(const QString& text) override;
+    void showInfo(const QString& text) override;
+    bool confirm(const QString& text) override;
+    void showWarning(const QString& text) override;
+    void showError(const QString& text) override;
+    YesNoCancel askYesNoCancel(const QString& text) override;
+    std::optional<QString> askText(const QString& caption, const QString& prompt, const QString& initial,
+                                   bool secret) override;
+    QString chooseOpenFile(const QString& caption, const QString& folder, const QString& filter) override;
+    QString chooseSaveFile(const QString& caption, const QString& folder, const QString& filter) override;
+    bool openWithAssociatedProgram(const QString& path) override;
+    void setBusy(bool busy) override;
+};
+
+} // namespace kb
