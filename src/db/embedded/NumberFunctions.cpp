@@ -29,7 +29,10 @@ bool numberArgument(sqlite3_context* context, sqlite3_value* v, double& out)
 double roundTo(double value, int decimals, bool truncate)
 {
     const double scale = std::pow(10.0, decimals);
-    const double scaled = value * scale;
+    // Values such as 2.345 are a hair below their decimal form as doubles;
+    // SQL Server rounds the decimal form.
+    const double product = value * scale;
+    const double scaled = product + std::copysign(std::fabs(product) * 1e-12, product);
     const double whole = truncate ? std::trunc(scaled) : std::round(scaled);
     return whole / scale;
 }

@@ -6,6 +6,7 @@
 #include "db/tsql/Emitter.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace kb::db::embedded::rebuild {
 namespace {
@@ -121,7 +122,10 @@ void addColumns(SqliteEngine& db, const QString& table, const QStringList& names
             demoteDeclaredKey(t);
             addsIdentity = true;
         }
-        t.items().push_back({definitions[i], names[i]});
+        // Columns come before the table constraints.
+        auto& items = t.items();
+        const auto firstConstraint = std::find_if(items.begin(), items.end(), [](const auto& item) { return item.column.isEmpty(); });
+        items.insert(firstConstraint, {definitions[i], names[i]});
     }
     replaceTable(db, t, copied, order, addsIdentity ? identitySeed : 0);
 }

@@ -46,12 +46,17 @@ QString Emitter::quote(const QString& name)
     return u'"' + quoted + u'"';
 }
 
+QString Emitter::plainLiteral(const QString& value)
+{
+    QString text = value;
+    text.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + text + u'\'';
+}
+
 QString Emitter::stringLiteral(const QString& value)
 {
     const QString iso = isoFromUsDateLiteral(value);
-    QString text = iso.isEmpty() ? value : iso;
-    text.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + text + u'\'';
+    return plainLiteral(iso.isEmpty() ? value : iso);
 }
 
 QString Emitter::tableName(const QStringList& parts)
@@ -158,9 +163,13 @@ QString Emitter::expression(const Expr& e)
         return text + QStringLiteral(" END");
     }
     case Expr::Kind::Cast:
-        return cast(e.type, expression(*e.args[0]), QStringLiteral("0"));
-    case Expr::Kind::Convert:
-        return cast(e.type, expression(*e.args[0]), e.args.size() > 1 ? expression(*e.args[1]) : QStringLiteral("0"));
+    case Expr::Kind::Convert: {
+        // A text converted explicitly is read by the conversion's own style.
+        const Expr& value = *e.args[0];
+        const QString operand = value.kind == Expr::Kind::String ? plainLiteral(value.text) : expression(value);
+        const QString style = e.kind == Expr::Kind::Convert && e.args.size() > 1 ? expression(*e.args[1]) : QStringLiteral("0");
+        return cast(e.type, operand, style);
+    }
     }
     return {};
 }

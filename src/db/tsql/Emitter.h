@@ -33,7 +33,8 @@ private:
     QString function(const Expr& e);       // EmitFunctions.cpp
     QString cast(const TypeName& type, const QString& value, const QString& style);
     QString datePart(const Expr& e, const QString& functionName);
-    QString stringLiteral(const QString& value);
+    QString stringLiteral(const QString& value);  // 'mm.dd.yyyy' becomes the stored date form
+    static QString plainLiteral(const QString& value);
 
     QString databaseName_;
     bool readsDatabaseList_ = false;

@@ -237,7 +237,8 @@ ExprPtr Parser::primary()
             take();
             return make(Expr::Kind::Function, QStringLiteral("GETDATE"));
         }
-        if (isReservedWord(t))
+        // LEFT and RIGHT are join words and functions.
+        if (isReservedWord(t) && !((t.isWord("LEFT") || t.isWord("RIGHT")) && peek(1).isSymbol("(")))
             syntaxError();
         return nameOrCall();
     case TokenKind::QuotedName:

@@ -10,12 +10,13 @@ const QString kTargetAlias = QStringLiteral("\"__kb_target\"");
 bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // The FROM entry that names the table an UPDATE or DELETE changes: by alias
-// first, else by table name.
+// first, else by table name (SQL Server lets the target name an aliased
+// table that FROM references once).
 const TableSource* findTarget(const TableSource& t, const QString& target, bool byAlias)
 {
     switch (t.kind) {
     case TableSource::Kind::Table:
-        if (byAlias ? sameName(t.alias, target) : (t.alias.isEmpty() && sameName(t.name.last(), target)))
+        if (byAlias ? sameName(t.alias, target) : sameName(t.name.last(), target))
             return &t;
         return nullptr;
     case TableSource::Kind::Subquery:
