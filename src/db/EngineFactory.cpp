@@ -1,10 +1,10 @@
 #include "db/EngineFactory.h"
 
 #include "db/ConnectionString.h"
+#include "db/embedded/EmbeddedEngine.h"
 #include "db/odbc/OdbcConnectionString.h"
 #include "db/odbc/OdbcDrivers.h"
 #include "db/odbc/OdbcEngine.h"
-#include "db/sqlite/SqliteEngine.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -33,8 +33,11 @@ std::unique_ptr<Engine> createOdbcEngine(const ConnectionString& cs, const Engin
 std::unique_ptr<Engine> createEngine(const QString& adoConnectionString, const EngineEnvironment& environment)
 {
     const ConnectionString cs = ConnectionString::parse(adoConnectionString);
-    if (cs.isEmbedded())
-        return std::make_unique<SqliteEngine>(QDir(environment.dataFolder).filePath(cs.initialCatalog + QStringLiteral(".db")));
+    if (cs.isEmbedded()) {
+        // Without a catalogue a login lands in master, as on a server.
+        const QString database = cs.initialCatalog.isEmpty() ? QStringLiteral("master") : cs.initialCatalog;
+        return std::make_unique<EmbeddedEngine>(environment.dataFolder, database);
+    }
     if (cs.provider == Provider::SqlServer || cs.provider == Provider::Jet)
         return createOdbcEngine(cs, environment);
     throw SqlError(QStringLiteral("No engine serves this connection"));
