@@ -1,8 +1,10 @@
 #include "app/TFSDM.h"
 
 #include "app/DatabaseSettings.h"
+#include "app/Messages.h"
 #include "app/ProgramIdentity.h"
 #include "core/ProgramFolder.h"
+#include "core/UserInterface.h"
 #include "db/ConnectionString.h"
 
 #include <QDateTime>
@@ -55,6 +57,8 @@ TFSDM::TFSDM(QStringList arguments, QObject* parent) : QObject(parent), argument
     ADOdb.setObjectName(QStringLiteral("ADOdb"));
     createDatabase = createEmptyDatabase;
     installConnectionHandlers();
+    HintTimer.setObjectName(QStringLiteral("HintTimer"));
+    connect(&HintTimer, &QTimer::timeout, this, &TFSDM::HintTimerTimer);
 }
 
 TFSDM::~TFSDM()
@@ -92,6 +96,12 @@ void TFSDM::installConnectionHandlers()
             FSDM->SqlStartTime = QDateTime::currentDateTime();
             FSDM->SqlStatement = sql;
         }
+        // The SQL monitor, for the highest user levels only.
+        if (FSDM->UserLevel > 5) {
+            const QString time = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+            if (!ui().addSqlMonitorLine(QStringLiteral("/* ") + time + QStringLiteral(" */ ") + sql + QLatin1Char('\r')))
+                SetStatusText(time + QStringLiteral(" : ") + sql, 0);
+        }
     };
     const auto executeComplete = [](data::Connection&, const QString&, long long recordsAffected) {
         FSDM->LastRecordsAffected = recordsAffected;
@@ -100,6 +110,12 @@ void TFSDM::installConnectionHandlers()
         connection->onWillExecute = willExecute;
         connection->onExecuteComplete = executeComplete;
     }
+}
+
+void TFSDM::HintTimerTimer()
+{
+    ui().hideBalloon();
+    HintTimer.stop();
 }
 
 void TFSDM::DataModuleCreate()

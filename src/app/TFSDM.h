@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QTimer>
 #include <QStringList>
 #include <functional>
 #include <stdexcept>
@@ -70,6 +71,10 @@ public:
     QDateTime SqlStartTime;
     QString SqlStatement;
     long long LastRecordsAffected = -1;
+
+    // Hides the balloon hint when its time is up.
+    QTimer HintTimer;
+    void HintTimerTimer();
 
     const QStringList& arguments() const { return arguments_; }
 

@@ -91,4 +91,25 @@ bool ScriptedUserInterface::openWithAssociatedProgram(const QString& path)
     return true;
 }
 
+bool ScriptedUserInterface::addSqlMonitorLine(const QString& line)
+{
+    if (!hasSqlMonitor_)
+        return false;
+    sqlMonitor_ << line;
+    return true;
+}
+
+void ScriptedUserInterface::showBalloon(int x, int y, const QString& caption, const QString& text,
+                                        const QString& kind, int maxWidth)
+{
+    balloon_ = {x, y, caption, text, kind, maxWidth};
+    balloonVisible_ = true;
+}
+
+void ScriptedUserInterface::setMainWindow(QSize size, bool hasSqlMonitor)
+{
+    mainWindowSize_ = size;
+    hasSqlMonitor_ = hasSqlMonitor;
+}
+
 } // namespace kb

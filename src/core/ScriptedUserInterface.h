@@ -3,6 +3,7 @@
 #include "core/UserInterface.h"
 
 #include <QList>
+#include <QMap>
 #include <QVariant>
 #include <deque>
 
@@ -46,6 +47,28 @@ public:
                            const QString& filter) override;
     bool openWithAssociatedProgram(const QString& path) override;
     void setBusy(bool busy) override { busy_ = busy; }
+    void setStatusText(const QString& text, int panel) override { statusPanels_[panel] = text; }
+    bool addSqlMonitorLine(const QString& line) override;
+    void showBalloon(int x, int y, const QString& caption, const QString& text, const QString& kind,
+                     int maxWidth) override;
+    void hideBalloon() override { balloonVisible_ = false; }
+    QSize mainWindowSize() const override { return mainWindowSize_; }
+
+    // The main window the program believes it has: its size, whether it has a
+    // SQL monitor memo.
+    void setMainWindow(QSize size, bool hasSqlMonitor = false);
+    QString statusText(int panel) const { return statusPanels_.value(panel); }
+    const QStringList& sqlMonitorLines() const { return sqlMonitor_; }
+    struct Balloon {
+        int x = 0;
+        int y = 0;
+        QString caption;
+        QString text;
+        QString kind;
+        int maxWidth = 0;
+    };
+    const Balloon& lastBalloon() const { return balloon_; }
+    bool balloonVisible() const { return balloonVisible_; }
 
 private:
     std::optional<QVariant> nextAnswer();
@@ -55,6 +78,12 @@ private:
     QStringList opened_;
     int unanswered_ = 0;
     bool busy_ = false;
+    QMap<int, QString> statusPanels_;
+    QStringList sqlMonitor_;
+    bool hasSqlMonitor_ = false;
+    QSize mainWindowSize_;
+    Balloon balloon_;
+    bool balloonVisible_ = false;
 };
 
 } // namespace kb

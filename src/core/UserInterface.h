@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -39,6 +40,20 @@ public:
     virtual bool openWithAssociatedProgram(const QString& path) = 0;
     // The hourglass while a long statement runs.
     virtual void setBusy(bool busy) = 0;
+
+    // The status line of the main window: panel Panel of its status bar named
+    // "SB"; nothing when there is no such window or bar.
+    virtual void setStatusText(const QString& text, int panel) {}
+    // A line for the SQL monitor memo "mmoSQL" of the main window; false when
+    // the main window has no such memo.
+    virtual bool addSqlMonitorLine(const QString& line) { return false; }
+    // A balloon hint at a screen point with an icon of its kind ("Bilgi",
+    // "Uyarı", "Hata", "Soru", anything else a plain one); it stays until
+    // hideBalloon. The size of the main window, for points counted from it.
+    virtual void showBalloon(int x, int y, const QString& caption, const QString& text, const QString& kind,
+                             int maxWidth) {}
+    virtual void hideBalloon() {}
+    virtual QSize mainWindowSize() const { return {}; }
 };
 
 // The implementation in use; never null (a silent one answers until one is installed).

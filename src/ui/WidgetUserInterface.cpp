@@ -1,9 +1,17 @@
 #include "ui/WidgetUserInterface.h"
 
+#include "ui/BalloonHint.h"
+#include "ui/TFConfirmMsgForm.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTextCursor>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
@@ -12,6 +20,18 @@ namespace kb {
 namespace {
 
 QWidget* owner() { return QApplication::activeWindow(); }
+
+// The program's main window: the first visible top-level main window.
+QMainWindow* mainWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<QMainWindow*>(widget); window && window->isVisible())
+            return window;
+    return nullptr;
+}
+
+// Keeps the monitor short: cleared once it holds this many lines.
+constexpr int kSqlMonitorLines = 200;
 
 QString title() { return QApplication::applicationName(); }
 
@@ -24,18 +44,19 @@ void messageBox(QMessageBox::Icon icon, const QString& text)
 } // namespace
 
 void WidgetUserInterface::showMessage(const QString& text) { messageBox(QMessageBox::NoIcon, text); }
-void WidgetUserInterface::showInfo(const QString& text) { messageBox(QMessageBox::Information, text); }
+
+void WidgetUserInterface::showInfo(const QString& text)
+{
+    TFConfirmMsgForm form(text, false, owner());
+    form.exec();
+}
 void WidgetUserInterface::showWarning(const QString& text) { messageBox(QMessageBox::Warning, text); }
 void WidgetUserInterface::showError(const QString& text) { messageBox(QMessageBox::Critical, text); }
 
 bool WidgetUserInterface::confirm(const QString& text)
 {
-    QMessageBox box(QMessageBox::Question, title(), text, QMessageBox::NoButton, owner());
-    QPushButton* yes = box.addButton(QStringLiteral("&Evet"), QMessageBox::YesRole);
-    box.addButton(QStringLiteral("&Hayır"), QMessageBox::NoRole);
-    box.setDefaultButton(yes);
-    box.exec();
-    return box.clickedButton() == static_cast<QAbstractButton*>(yes);
+    TFConfirmMsgForm form(text, true, owner());
+    return form.exec() == QDialog::Accepted;
 }
 
 YesNoCancel WidgetUserInterface::askYesNoCancel(const QString& text)
@@ -79,6 +100,61 @@ void WidgetUserInterface::setBusy(bool busy)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     else
         QApplication::restoreOverrideCursor();
+}
+
+WidgetUserInterface::WidgetUserInterface() = default;
+WidgetUserInterface::~WidgetUserInterface() = default;
+
+void WidgetUserInterface::setStatusText(const QString& text, int panel)
+{
+    QMainWindow* window = mainWindow();
+    auto* bar = window ? window->findChild<QStatusBar*>(QStringLiteral("SB")) : nullptr;
+    if (!bar)
+        return;
+    const auto panels = bar->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    if (panel >= 0 && panel < panels.size())
+        panels[panel]->setText(text);
+    else if (panel == 0)
+        bar->showMessage(text);
+}
+
+bool WidgetUserInterface::addSqlMonitorLine(const QString& line)
+{
+    QMainWindow* window = mainWindow();
+    auto* memo = window ? window->findChild<QPlainTextEdit*>(QStringLiteral("mmoSQL")) : nullptr;
+    if (!memo)
+        return false;
+    if (memo->blockCount() > kSqlMonitorLines)
+        memo->clear();
+    if (memo->isVisible()) {
+        QTextCursor cursor(memo->document());
+        cursor.movePosition(QTextCursor::Start);
+        cursor.insertText(line + QLatin1Char('\n'));
+    }
+    return true;
+}
+
+void WidgetUserInterface::showBalloon(int x, int y, const QString& caption, const QString& text,
+                                      const QString& kind, int maxWidth)
+{
+    if (!balloon_)
+        balloon_ = std::make_unique<BalloonHint>();
+    QPoint at(x, y);
+    if (QMainWindow* window = mainWindow())
+        at = window->mapToGlobal(at);
+    balloon_->showAt(at, caption, text, kind, maxWidth);
+}
+
+void WidgetUserInterface::hideBalloon()
+{
+    if (balloon_)
+        balloon_->hide();
+}
+
+QSize WidgetUserInterface::mainWindowSize() const
+{
+    QMainWindow* window = mainWindow();
+    return window ? window->size() : QSize();
 }
 
 } // namespace kb

@@ -2,12 +2,19 @@
 
 #include "core/UserInterface.h"
 
+#include <memory>
+
 namespace kb {
+
+class BalloonHint;
 
 // The seam as dialogs: message boxes with the application's title, input
 // dialogs, file dialogs, the desktop's program for a file, the hourglass.
 class WidgetUserInterface final : public UserInterface {
 public:
+    WidgetUserInterface();
+    ~WidgetUserInterface() override;
+
     void showMessage(const QString& text) override;
     void showInfo(const QString& text) override;
     bool confirm(const QString& text) override;
@@ -20,6 +27,15 @@ public:
     QString chooseSaveFile(const QString& caption, const QString& folder, const QString& filter) override;
     bool openWithAssociatedProgram(const QString& path) override;
     void setBusy(bool busy) override;
+    void setStatusText(const QString& text, int panel) override;
+    bool addSqlMonitorLine(const QString& line) override;
+    void showBalloon(int x, int y, const QString& caption, const QString& text, const QString& kind,
+                     int maxWidth) override;
+    void hideBalloon() override;
+    QSize mainWindowSize() const override;
+
+private:
+    std::unique_ptr<BalloonHint> balloon_;
 };
 
 } // namespace kb

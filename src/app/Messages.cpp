@@ -1,0 +1,67 @@
+#include "app/Messages.h"
+
+#include "app/TFSDM.h"
+#include "core/UserInterface.h"
+#include "platform/SystemNames.h"
+
+#include <QPoint>
+
+namespace kb {
+namespace {
+
+Translator& installedTranslator()
+{
+    static Translator translator;
+    return translator;
+}
+
+bool translationOn() { return FSDM && FSDM->TranslationOn; }
+
+QString shown(const QString& text) { return translationOn() ? TranslateText(text) : text; }
+
+} // namespace
+
+void setTranslator(Translator translator) { installedTranslator() = std::move(translator); }
+
+QString TranslateText(const QString& text)
+{
+    const Translator& translator = installedTranslator();
+    return translator ? translator(text) : text;
+}
+
+void ShowInfo(const QString& text) { ui().showInfo(shown(text)); }
+bool Confirm(const QString& text) { return ui().confirm(shown(text)); }
+void ShowWarning(const QString& text) { ui().showWarning(shown(text)); }
+void ShowError(const QString& text) { ui().showError(shown(text)); }
+bool AskYesNoCancel(const QString& text) { return ui().askYesNoCancel(text) == YesNoCancel::Yes; }
+
+QPoint BalloonPoint(int x, int y)
+{
+    const QSize mainWindow = ui().mainWindowSize();
+    return {x == -1 ? mainWindow.width() - 220 : x, y == -1 ? mainWindow.height() - 100 : y};
+}
+
+void ShowBalloon(int x, int y, const QString& caption, const QString& text, const QString& kind, int seconds,
+                 int maxWidth)
+{
+    const QPoint at = BalloonPoint(x, y);
+    ui().showBalloon(at.x(), at.y(), caption, text, kind, maxWidth);
+    if (FSDM) {
+        FSDM->HintTimer.stop();
+        FSDM->HintTimer.setInterval(seconds * 1000);
+        FSDM->HintTimer.start();
+    }
+}
+
+void SetStatusText(const QString& text, int panelIndex)
+{
+    try {
+        ui().setStatusText(panelIndex == 0 && translationOn() ? QString() : text, panelIndex);
+    } catch (...) {
+        // The status line never stops the work that reports on it.
+    }
+}
+
+QString ComputerName() { return platform::computerName(); }
+
+} // namespace kb
