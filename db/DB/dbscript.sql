@@ -1,25 +1,21 @@
--- Creates a new hotel database for the key-card station.
---
--- The program runs the first batch (CREATE DATABASE) on the master database,
--- then connects to the new database and runs every later batch there; that
--- is why the body names no database. Before running, the program replaces the
--- two placeholders of the first batch in every line: the new database's name
--- and the folder of its data files. No other text of this file may spell
--- them, so the hotel-name column of OTEL is left to the program (see OTEL).
---
--- A line that begins with GO ends a batch; every batch, the last one
--- included, ends with one.
---
--- Left out on purpose, because the program creates them itself at start or
--- when the card station opens: ERISIM, FORMLAR, FORMDETAY, TDMENU, TDCONNSTR,
--- KAPIKILITODALAR, ANAHTARLOG, ANAHTAR, the views LOGLISTESI and VWFO_REZKISI,
--- and the sentence store, which lives in its own setup database.
-
+-- Creates a new hotel database for the key-card station. The program runs
+-- this first batch on the master database (a failure here is shown in a
+-- message box), then connects to the new database and runs the rest there.
+-- It fills in the placeholders below (the database's name and the folder of
+-- its data files) in every line, so no other text may spell them.
 CREATE DATABASE [OTELADI]
 	ON (NAME = N'OTELADI_Data', FILENAME = N'DATADIR\OTELADI_Data.MDF', SIZE = 20, FILEGROWTH = 10%)
 	LOG ON (NAME = N'OTELADI_Log', FILENAME = N'DATADIR\OTELADI_Log.LDF', SIZE = 5, FILEGROWTH = 10%)
 	COLLATE Turkish_CI_AS
 GO
+
+-- Every batch, the last one included, ends with a line beginning with GO.
+--
+-- Left out on purpose, because the program creates them itself at start or
+-- when the card station opens: ERISIM, FORMLAR, FORMDETAY, TDMENU, TDCONNSTR,
+-- KAPIKILITODALAR, ANAHTARLOG, ANAHTAR, the views LOGLISTESI and VWFO_REZKISI,
+-- the hotel-name column of OTEL, and the sentence store, which lives in a
+-- setup database of its own.
 
 -- ---------------------------------------------------------------------------
 -- Framework tables

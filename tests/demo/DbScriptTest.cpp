@@ -37,6 +37,16 @@ TEST(CreationScriptText, OnlyTheFirstBatchCreatesTheDatabaseAndNamesThePlacehold
     }
 }
 
+// The program shows a failing batch in a message box only while its GO line
+// is among the first twenty lines: the database's own creation must be there.
+TEST(CreationScriptText, TheDatabaseBatchEndsWithinTheFirstTwentyLines)
+{
+    const QStringList lines = readSourceFile(QStringLiteral("db/DB/dbscript.sql")).split(u'\n');
+    const auto firstGo = std::find_if(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith(u"GO"); });
+    ASSERT_NE(firstGo, lines.end());
+    EXPECT_LT(firstGo - lines.begin(), 20);
+}
+
 TEST(CreationScriptText, EndsWithAGoLineSoNoStatementIsLeftUnrun)
 {
     const QString script = readSourceFile(QStringLiteral("db/DB/dbscript.sql"));
