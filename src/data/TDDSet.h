@@ -95,6 +95,10 @@ private:
 // Returns whether the dataset is open at the end.
 bool ReopenDataSet(DataSet& dataSet);
 
+// The column type AddMissingColumns gives a field: the SQL Server form or the
+// Jet form; empty when the field's type has none there.
+QString missingColumnType(const Field& field, bool sqlServer);
+
 // Adds to the table every persistent data field it lacks, then opens the
 // dataset. Always returns false.
 bool AddMissingColumns(TDDSet& dataSet);

@@ -10,10 +10,7 @@
 
 namespace kb::data {
 
-namespace {
-
-// The column type for a missing field; empty when the field's type has none.
-QString columnTypeFor(const Field& field, bool sqlServer)
+QString missingColumnType(const Field& field, bool sqlServer)
 {
     const QString size = QString::number(field.size());
     switch (field.dataType()) {
@@ -40,8 +37,6 @@ QString columnTypeFor(const Field& field, bool sqlServer)
         return {};
     }
 }
-
-} // namespace
 
 bool ReopenDataSet(DataSet& dataSet)
 {
@@ -76,7 +71,7 @@ bool AddMissingColumns(TDDSet& dataSet)
         const Field& field = dataSet.field(i);
         if (field.kind() != FieldKind::Data || existing.contains(field.fieldName().toUpper()))
             continue;
-        const QString type = columnTypeFor(field, sqlServer);
+        const QString type = missingColumnType(field, sqlServer);
         if (type.isEmpty()) {
             ui().showMessage(QStringLiteral("Bu Alan Tipi Bulunamadı; Field Name :") + field.fieldName());
             continue;

@@ -21,9 +21,9 @@ void Connection::open()
 {
     if (connected())
         return;
-    if (beforeConnect)
-        beforeConnect(*this);
     try {
+        if (beforeConnect)
+            beforeConnect(*this);
         auto engine = db::createEngine(connectionString_, environment_);
         engine->open();
         engine_ = std::move(engine);
