@@ -118,11 +118,4 @@ void TFSDM::HintTimerTimer()
     HintTimer.stop();
 }
 
-void TFSDM::DataModuleCreate()
-{
-    UserLevel = 0;
-    LoginDatabaseName.clear();
-    LoadDatabaseSettings();
-}
-
 } // namespace kb

@@ -31,9 +31,6 @@ public:
     explicit TFSDM(QStringList arguments, QObject* parent = nullptr);
     ~TFSDM() override;
 
-    // Start-up: resets the login state and loads the database settings.
-    void DataModuleCreate();
-
     // Connections.
     TZenvaroDB DB;       // the hotel database, used by everything
     TZenvaroDB DBSetup;  // the setup database (sentence store, language list)

@@ -1,4 +1,5 @@
 #include "app/DatabaseBrowser.h"
+#include "app/Initialisation.h"
 #include "app/ProgramIdentity.h"
 #include "app/TFDYSec.h"
 #include "app/TFSDM.h"
@@ -25,7 +26,7 @@ int main(int argc, char* argv[])
         return dialog.exec() == QDialog::Accepted;
     };
     try {
-        sdm.DataModuleCreate();
+        DataModuleCreate(sdm);
         sdm.DB.open();
     } catch (const HaltRequested&) {
         return 1;

@@ -2,6 +2,7 @@
 #include "cli/Verbs.h"
 
 #include "app/DatabaseSettings.h"
+#include "app/Initialisation.h"
 #include "app/ProgramIdentity.h"
 #include "app/TFSDM.h"
 #include "core/ProgramFolder.h"
@@ -24,7 +25,7 @@ const char* const kUsage =
 bool startSystemDataModule(TFSDM& sdm)
 {
     try {
-        sdm.DataModuleCreate();
+        DataModuleCreate(sdm);
         sdm.DB.open();
         return true;
     } catch (const HaltRequested&) {

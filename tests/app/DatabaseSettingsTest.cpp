@@ -51,7 +51,7 @@ protected:
 TEST_F(DatabaseSettingsTest, FirstStartWithoutSqlServerCreatesTheDemoDatabaseOnTheEmbeddedEngine)
 {
     auto sdm = start();
-    sdm->DataModuleCreate();
+    LoadDatabaseSettings();
 
     EXPECT_EQ(ini(QStringLiteral("Database"), QStringLiteral("SQL Server 2000")), QStringLiteral("1"));
     EXPECT_EQ(ini(QStringLiteral("SQL Server Params"), QStringLiteral("Server Name")), db::kEmbeddedServerName);
@@ -72,7 +72,7 @@ TEST_F(DatabaseSettingsTest, EmptyServerNameShowsTheDialogAndCancellingHalts)
     auto sdm = start();
     int shown = 0;
     sdm->showDatabaseOperations = [&] { ++shown; return false; };
-    EXPECT_THROW(sdm->DataModuleCreate(), HaltRequested);
+    EXPECT_THROW(LoadDatabaseSettings(), HaltRequested);
     EXPECT_EQ(shown, 1);
 }
 
@@ -82,7 +82,7 @@ TEST_F(DatabaseSettingsTest, MissingJetFileShowsTheDialog)
     auto sdm = start();
     int shown = 0;
     sdm->showDatabaseOperations = [&] { ++shown; return true; };
-    sdm->DataModuleCreate();
+    LoadDatabaseSettings();
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(sdm->IsSqlServer);
     EXPECT_EQ(ini(QStringLiteral("Hotel"), QStringLiteral("Veri Tabanı Dosyası")), QStringLiteral("DB\\ZENVARO.MDB"));
@@ -96,7 +96,7 @@ TEST_F(DatabaseSettingsTest, SingleMdbArgumentFoundInTheDbFolder)
     mdb.close();
 
     auto sdm = start({QStringLiteral("hotel.mdb")});
-    sdm->DataModuleCreate();
+    LoadDatabaseSettings();
     EXPECT_FALSE(sdm->IsSqlServer);
     BuildConnectionString(sdm->DB, sdm->DatabaseName);
     EXPECT_EQ(sdm->DB.connectionString(), QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=")
@@ -110,14 +110,14 @@ TEST_F(DatabaseSettingsTest, SingleMdbArgumentFoundInTheDbFolder)
 TEST_F(DatabaseSettingsTest, MissingMdbArgumentIsReportedAndStartUpGoesOn)
 {
     auto sdm = start({QStringLiteral("nowhere.mdb")});
-    sdm->DataModuleCreate();
+    LoadDatabaseSettings();
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Database db\\zenvaro.mdb seklinde Exe den sonra yazılmalıdır.")});
 }
 
 TEST_F(DatabaseSettingsTest, FourArgumentsNameServerLoginAndPassword)
 {
     auto sdm = start({QStringLiteral("HOTELDB"), QStringLiteral("SRV1"), QStringLiteral("sa"), QStringLiteral("pw")});
-    sdm->DataModuleCreate();
+    LoadDatabaseSettings();
     BuildConnectionString(sdm->DB, sdm->DatabaseName);
     EXPECT_EQ(sdm->DB.connectionString(),
               QStringLiteral("Provider=SQLOLEDB;User ID=sa;Password=pw;Persist Security Info=True;"
@@ -130,7 +130,7 @@ TEST_F(DatabaseSettingsTest, FourArgumentsNameServerLoginAndPassword)
 TEST_F(DatabaseSettingsTest, EmptyPasswordLeavesThePasswordPartOut)
 {
     auto sdm = start({QStringLiteral("HOTELDB"), QStringLiteral("SRV1"), QStringLiteral("sa")});
-    sdm->DataModuleCreate();
+    LoadDatabaseSettings();
     BuildConnectionString(sdm->DB, sdm->DatabaseName);
     EXPECT_EQ(sdm->DB.connectionString(),
               QStringLiteral("Provider=SQLOLEDB;User ID=sa;Persist Security Info=False;Initial Catalog=HOTELDB;Data Source=SRV1"));
@@ -151,7 +151,7 @@ TEST_F(DatabaseSettingsTest, GarbageLinesInDatabaseIniDoNotStopTheStart)
                "Server Name=(embedded)\r\nDatabase Name=OTELX\r\n\x01\x02\x03\r\n");
     file.close();
     auto sdm = start();
-    sdm->DataModuleCreate();
+    LoadDatabaseSettings();
     EXPECT_EQ(sdm->ServerName, db::kEmbeddedServerName);
     EXPECT_EQ(sdm->DatabaseName, QStringLiteral("OTELX"));
 }
@@ -159,7 +159,7 @@ TEST_F(DatabaseSettingsTest, GarbageLinesInDatabaseIniDoNotStopTheStart)
 TEST_F(DatabaseSettingsTest, DatabaseExistsIsFalseOnAnyError)
 {
     auto sdm = start({QStringLiteral("X"), QStringLiteral("no-such-server.invalid"), QStringLiteral("sa")});
-    sdm->DataModuleCreate();
+    LoadDatabaseSettings();
     writeIni(QStringLiteral("SQL Server Params"), QStringLiteral("ODBC Driver"), QStringLiteral("No Such Driver"));
     writeIni(QStringLiteral("SQL Server Params"), QStringLiteral("Server Name"), QStringLiteral("no-such-server.invalid"));
     EXPECT_FALSE(DatabaseExists(QStringLiteral("X")));
