@@ -75,6 +75,21 @@ TEST_F(SqliteEngineTest, NullsAreInvalidVariants)
     EXPECT_EQ(r.cursor->columns()[1].type, FieldType::Integer);
 }
 
+TEST_F(SqliteEngineTest, ExpressionHoldingAStoredDateReadsAsADate)
+{
+    ExecResult r = engine->execute(QStringLiteral("SELECT '2026-12-13 14:30:00.000' AS D, '2026-12-13' AS T"));
+    ASSERT_TRUE(r.cursor->next());
+    EXPECT_EQ(r.cursor->columns()[0].type, FieldType::DateTime);
+    EXPECT_EQ(r.cursor->value(0).toDateTime(), QDateTime(QDate(2026, 12, 13), QTime(14, 30)));
+    EXPECT_EQ(r.cursor->columns()[1].type, FieldType::String);
+}
+
+TEST_F(SqliteEngineTest, MisspeltQuotedColumnIsAnError)
+{
+    engine->execute(QStringLiteral("CREATE TABLE T (A INT)"));
+    EXPECT_THROW(engine->execute(QStringLiteral("SELECT \"B\" FROM T")), SqlError);
+}
+
 TEST_F(SqliteEngineTest, ErrorsCarryTheProviderText)
 {
     try {

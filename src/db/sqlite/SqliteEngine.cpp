@@ -150,6 +150,8 @@ public:
                 }
             } else if (!decl && hasRow) {
                 info.type = typeOfStoredValue(sqlite3_column_type(s, i));
+                if (info.type == FieldType::String && looksLikeStoredDateTime(text(i)))
+                    info.type = FieldType::DateTime;
             }
             columns_.push_back(info);
         }
@@ -204,6 +206,14 @@ public:
     }
 
 private:
+    // An expression has no declared type; a text in exactly the shape dates
+    // are stored in (GETDATE(), DATEADD(...)) is a date.
+    static bool looksLikeStoredDateTime(const QString& value)
+    {
+        static const QRegularExpression shape(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}$"));
+        return shape.match(value).hasMatch();
+    }
+
     static FieldType typeOfStoredValue(int storage)
     {
         switch (storage) {
@@ -287,6 +297,9 @@ void SqliteEngine::open()
                            .arg(QFileInfo(filePath_).completeBaseName(), message));
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // A misspelt column in double quotes must be an error, not a text.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_extended_result_codes(db, 0);
     db_ = db;
     execute(QStringLiteral("PRAGMA journal_mode=WAL"));
