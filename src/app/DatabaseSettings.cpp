@@ -97,12 +97,14 @@ void loadFromDatabaseIni(TFSDM& sdm)
 QString sqlServerConnectionString(const QString& server, const QString& login, const QString& password,
                                   const QString& database)
 {
-    QString text = QStringLiteral("Provider=SQLOLEDB;User ID=") + login;
+    using db::connectionStringQuote;
+    QString text = QStringLiteral("Provider=SQLOLEDB;User ID=") + connectionStringQuote(login);
     if (!password.isEmpty())
-        text += QStringLiteral(";Password=") + password + QStringLiteral(";Persist Security Info=True;");
+        text += QStringLiteral(";Password=") + connectionStringQuote(password) + QStringLiteral(";Persist Security Info=True;");
     else
         text += QStringLiteral(";Persist Security Info=False;");
-    return text + QStringLiteral("Initial Catalog=") + database + QStringLiteral(";Data Source=") + server;
+    return text + QStringLiteral("Initial Catalog=") + connectionStringQuote(database) + QStringLiteral(";Data Source=")
+        + connectionStringQuote(server);
 }
 
 } // namespace

@@ -24,7 +24,12 @@ struct ConnectionString {
 };
 
 // "key=value" of a connection string, keys compared without regard to case;
-// empty when the key is missing.
+// empty when the key is missing. A value in double or single quotes may hold
+// ";" (a doubled quote inside stands for one).
 QString connectionStringValue(const QString& text, const QString& key);
+
+// A value as a connection string must carry it: quoted when it holds ";" or a
+// quote or has blanks at its ends, so that a password cannot add keys.
+QString connectionStringQuote(const QString& value);
 
 } // namespace kb::db

@@ -29,3 +29,34 @@ TEST(ConnectionString, RecognisesJetAndTheEmbeddedServer)
                     .isEmbedded());
     EXPECT_EQ(ConnectionString::parse(QString()).provider, Provider::None);
 }
+
+TEST(ConnectionString, QuotedValuesCannotAddKeys)
+{
+    const struct {
+        QString value;
+        QString quoted;
+    } cases[] = {
+        {QStringLiteral("plain"), QStringLiteral("plain")},
+        {QStringLiteral("a;Data Source=evil"), QStringLiteral("\"a;Data Source=evil\"")},
+        {QStringLiteral("say \"x\";"), QStringLiteral("\"say \"\"x\"\";\"")},
+        {QStringLiteral("it's"), QStringLiteral("\"it's\"")},
+        {QStringLiteral(" padded "), QStringLiteral("\" padded \"")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(connectionStringQuote(c.value), c.quoted);
+        const QString text = QStringLiteral("Provider=SQLOLEDB;Password=") + connectionStringQuote(c.value)
+            + QStringLiteral(";Initial Catalog=H;Data Source=SRV");
+        const auto cs = ConnectionString::parse(text);
+        EXPECT_EQ(cs.password, c.value) << text.toStdString();
+        EXPECT_EQ(cs.dataSource, QStringLiteral("SRV")) << text.toStdString();
+        EXPECT_EQ(cs.initialCatalog, QStringLiteral("H"));
+    }
+}
+
+TEST(ConnectionString, SingleQuotedValuesAreRead)
+{
+    EXPECT_EQ(connectionStringValue(QStringLiteral("Password='a;b''c';User ID=x"), QStringLiteral("Password")),
+              QStringLiteral("a;b'c"));
+    EXPECT_EQ(connectionStringValue(QStringLiteral("Password='a;b''c';User ID=x"), QStringLiteral("User ID")),
+              QStringLiteral("x"));
+}
