@@ -55,6 +55,8 @@ TFSDM::TFSDM(QStringList arguments, QObject* parent) : QObject(parent), argument
     DBSetup.setObjectName(QStringLiteral("DBSetup"));
     DBEnt.setObjectName(QStringLiteral("DBEnt"));
     ADOdb.setObjectName(QStringLiteral("ADOdb"));
+    // Datasets without a connection of their own work on the hotel database.
+    TZenvaroDB::setDefaultConnection(&DB);
     createDatabase = createEmptyDatabase;
     installConnectionHandlers();
     HintTimer.setObjectName(QStringLiteral("HintTimer"));
