@@ -48,6 +48,24 @@ TEST(EmbeddedDatabases, MasterOpensWithoutAFileAndCreatesDatabaseFiles)
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("VOSKUSETUP.db"))));
 }
 
+TEST(EmbeddedDatabases, UseSwitchesToTheNewDatabaseLikeACreationScript)
+{
+    QTemporaryDir dir;
+    EmbeddedEngine master(dir.path(), QStringLiteral("master"));
+    master.open();
+    master.execute(QStringLiteral("CREATE DATABASE [OTEL1]"));
+    master.execute(QStringLiteral("USE [OTEL1]"));
+    EXPECT_EQ(master.databaseName(), QStringLiteral("OTEL1"));
+    master.execute(QStringLiteral("CREATE TABLE ODALAR (ODANO nvarchar(10))"));
+    master.close();
+
+    EmbeddedEngine otel(dir.path(), QStringLiteral("otel1"));
+    otel.open();
+    EXPECT_EQ(otel.execute(QStringLiteral("SELECT COUNT(*) FROM ODALAR")).cursor->columns().size(), 1);
+    EXPECT_EQ(errorOf(otel, QStringLiteral("USE YOK")).contains(QLatin1String("YOK")), true);
+    EXPECT_EQ(otel.databaseName(), QStringLiteral("otel1"));
+}
+
 TEST(EmbeddedDatabases, RefusesMissingDatabasesAndNamesThatLeaveTheFolder)
 {
     QTemporaryDir dir;

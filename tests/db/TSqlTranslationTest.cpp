@@ -163,7 +163,7 @@ const Case kCases[] = {
     {"SysDatabasesList", "SELECT TOP 1000 name FROM sysdatabases WHERE name NOT IN ('MASTER','MODEL','MSDB','TEMPDB','PUBS','TEMPDB')", "OTEL"},
     {"DbName", "SELECT DB_NAME()", "OTEL"},
     // Refused constructs and syntax errors
-    {"UseIsRefused", "USE master", "error: The embedded database does not support USE"},
+    {"UseOfAMissingDatabaseFails", "USE YOK", "error: Database 'YOK' does not exist. Make sure that the name is entered correctly."},
     {"TempTablesAreRefused", "SELECT * FROM #GECICI", "error: The embedded database does not support temporary tables (#GECICI)."},
     {"VariablesAreRefused", "DECLARE @X int", "error: The embedded database does not support variables (DECLARE)."},
     {"TopPercentIsRefused", "SELECT TOP 10 PERCENT * FROM ODALAR", "error: The embedded database does not support TOP ... PERCENT."},

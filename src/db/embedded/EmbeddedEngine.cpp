@@ -53,6 +53,17 @@ void EmbeddedEngine::open()
 
 void EmbeddedEngine::close() { sqlite_.reset(); }
 
+// A script made for a server switches to the database it has just created.
+void EmbeddedEngine::useDatabase(const QString& name)
+{
+    if (!embedded::DatabaseFolder::isMaster(name))
+        folder_.requireExists(name);
+    close();
+    databaseName_ = name;
+    translator_ = tsql::Translator(name);
+    open();
+}
+
 ExecResult EmbeddedEngine::execute(const QString& sql, const QVariantList& params, int timeoutSeconds)
 {
     sqlite();  // fails when closed
@@ -118,6 +129,9 @@ void EmbeddedEngine::runStep(const Step& step, const QVariantList& params, int t
         return;
     case Step::Kind::CheckDatabase:
         folder_.requireExists(step.name);
+        return;
+    case Step::Kind::UseDatabase:
+        useDatabase(step.name);
         return;
     case Step::Kind::SelectInto:
         selectInto(step, params, timeoutSeconds);

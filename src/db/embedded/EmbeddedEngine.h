@@ -33,6 +33,7 @@ private:
     void run(const std::vector<tsql::Step>& steps, const QVariantList& params, int timeoutSeconds, BatchResult& result);
     void runStep(const tsql::Step& step, const QVariantList& params, int timeoutSeconds, BatchResult& result);
     void selectInto(const tsql::Step& step, const QVariantList& params, int timeoutSeconds);
+    void useDatabase(const QString& name);
     SqliteEngine& sqlite();
 
     embedded::DatabaseFolder folder_;

@@ -117,7 +117,7 @@ struct Assignment {
 struct Statement {
     enum class Kind {
         Select, Insert, Update, Delete, CreateTable, CreateView, CreateIndex, Drop, AlterTable,
-        If, Block, CreateDatabase, AlterDatabase, DropDatabase, Transaction, NoEffect,
+        If, Block, CreateDatabase, AlterDatabase, DropDatabase, UseDatabase, Transaction, NoEffect,
     };
     Kind kind;
 

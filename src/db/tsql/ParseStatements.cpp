@@ -155,8 +155,12 @@ StatementPtr Parser::statement()
         s->target = qualifiedName();
         return s;
     }
-    if (t.isWord("USE"))
-        unsupported(QStringLiteral("USE; open a connection to the other database instead"));
+    if (t.isWord("USE")) {
+        take();
+        auto s = std::make_unique<Statement>(Statement::Kind::UseDatabase);
+        s->target << expectName();
+        return s;
+    }
     if (t.isWord("DECLARE"))
         unsupported(QStringLiteral("variables (DECLARE)"));
     if (t.isWord("EXEC") || t.isWord("EXECUTE"))

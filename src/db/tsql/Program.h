@@ -17,6 +17,7 @@ struct Step {
         CreateDatabase,    // name
         DropDatabase,      // name
         CheckDatabase,     // name: fails unless the database exists (ALTER DATABASE)
+        UseDatabase,       // name: the connection goes on in that database
         SelectInto,        // table, sql (the query): make the table from the query's columns
         AddPrimaryKey,     // table, name (constraint), columns
         AddColumns,        // table, definitions (SQLite column texts), ordered (identity column added)

@@ -137,10 +137,12 @@ void StatementTranslator::translate(const Statement& s, std::vector<Step>& out)
         return;
     case Statement::Kind::CreateDatabase:
     case Statement::Kind::DropDatabase:
-    case Statement::Kind::AlterDatabase: {
+    case Statement::Kind::AlterDatabase:
+    case Statement::Kind::UseDatabase: {
         Step step;
         step.kind = s.kind == Statement::Kind::CreateDatabase ? Step::Kind::CreateDatabase
                     : s.kind == Statement::Kind::DropDatabase ? Step::Kind::DropDatabase
+                    : s.kind == Statement::Kind::UseDatabase  ? Step::Kind::UseDatabase
                                                               : Step::Kind::CheckDatabase;
         step.name = s.target.last();
         out.push_back(step);
