@@ -1,12 +1,14 @@
 -- Creates a new hotel database for the key-card station. The program runs
--- this first batch on the master database (a failure here is shown in a
--- message box), then connects to the new database and runs the rest there.
--- It fills in the placeholders below (the database's name and the folder of
--- its data files) in every line, so no other text may spell them.
+-- the whole script on the master database (a failure in the first batches is
+-- shown in a message box); the second batch moves the connection to the new
+-- database. It fills in the placeholders below (the database's name and the
+-- folder of its data files) in every line, so no other text may spell them.
 CREATE DATABASE [OTELADI]
 	ON (NAME = N'OTELADI_Data', FILENAME = N'DATADIR\OTELADI_Data.MDF', SIZE = 20, FILEGROWTH = 10%)
 	LOG ON (NAME = N'OTELADI_Log', FILENAME = N'DATADIR\OTELADI_Log.LDF', SIZE = 5, FILEGROWTH = 10%)
 	COLLATE Turkish_CI_AS
+GO
+USE [OTELADI]
 GO
 
 -- Every batch, the last one included, ends with a line beginning with GO.

@@ -20,13 +20,14 @@ const QStringList kProgramTables = {
     "LOGLISTESI", "VWFO_REZKISI", "LANGSENT", "LANGSENTD", "LANGCODE",
 };
 
-TEST(CreationScriptText, OnlyTheFirstBatchCreatesTheDatabaseAndNamesThePlaceholders)
+TEST(CreationScriptText, OnlyTheFirstBatchesCreateAndOpenTheDatabaseAndNameThePlaceholders)
 {
     const QStringList batches = kb::data::splitSqlBatches(readSourceFile(QStringLiteral("db/DB/dbscript.sql")));
-    ASSERT_GT(batches.size(), 1);
+    ASSERT_GT(batches.size(), 2);
     EXPECT_TRUE(batches.first().contains(QStringLiteral("CREATE DATABASE [OTELADI]")));
     EXPECT_TRUE(batches.first().contains(QStringLiteral("DATADIR\\OTELADI_Data.MDF")));
-    for (int index = 1; index < batches.size(); ++index) {
+    EXPECT_EQ(batches.at(1).trimmed(), QStringLiteral("USE [OTELADI]"));
+    for (int index = 2; index < batches.size(); ++index) {
         SCOPED_TRACE(batches.at(index).toStdString());
         EXPECT_FALSE(batches.at(index).contains(QStringLiteral("OTELADI")));
         EXPECT_FALSE(batches.at(index).contains(QStringLiteral("DATADIR")));

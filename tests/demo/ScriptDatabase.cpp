@@ -51,15 +51,11 @@ std::vector<BatchFailure> runCreationScript(const EmbeddedServer& server, const 
             failures.push_back({index, batches.at(index), error.text()});
         }
     };
-    {
-        auto master = server.connect(QStringLiteral("master"));
-        run(*master, 0);
-    }
-    if (!failures.empty())
-        return failures;
-    auto database = server.connect(databaseName);
-    for (int index = 1; index < batches.size(); ++index)
-        run(*database, index);
+    // As the program does: every batch on the master connection, which the
+    // script's USE moves to the new database.
+    auto master = server.connect(QStringLiteral("master"));
+    for (int index = 0; index < batches.size(); ++index)
+        run(*master, index);
     return failures;
 }
 
