@@ -131,8 +131,7 @@ void DataSet::close()
 
 void DataSet::resetToInactive()
 {
-    rows_.clear();
-    rows_.shrink_to_fit();
+    rows_.reset(0);
     editBuffer_.clear();
     current_ = -1;
     bof_ = eof_ = true;
@@ -186,12 +185,11 @@ void DataSet::readRows(db::Cursor& cursor)
         if (columnOfField_[i] >= 0)
             reads.emplace_back(i, columnOfField_[i]);
     }
-    const size_t width = fields_.size();
+    rows_.reset(int(fields_.size()));
     while (cursor.next()) {
-        Row row(width);
+        QVariant* row = rows_.appendRow();
         for (const auto& [slot, column] : reads)
             row[slot] = cursor.value(column);
-        rows_.push_back(std::move(row));
     }
 }
 
@@ -248,13 +246,13 @@ bool DataSet::hasComputedFields() const
     return false;
 }
 
-void DataSet::calculateFields(Row& row)
+void DataSet::calculateFields(QVariant* row)
 {
     if (!hasComputedFields())
         return;
     struct CalcScope {
         DataSet& ds;
-        CalcScope(DataSet& d, Row& r) : ds(d) { ds.calcRow_ = &r; }
+        CalcScope(DataSet& d, QVariant* r) : ds(d) { ds.calcRow_ = r; }
         ~CalcScope() { ds.calcRow_ = nullptr; }
     } scope(*this, row);
     for (const auto& f : fields_) {
@@ -275,28 +273,29 @@ void DataSet::calculateAllRows()
 {
     if (!hasComputedFields())
         return;
-    for (Row& row : rows_)
-        calculateFields(row);
+    for (int r = 0; r < rows_.count(); ++r)
+        calculateFields(rows_.row(r));
 }
 
-const DataSet::Row* DataSet::storedRow() const
+const QVariant* DataSet::storedRow() const
 {
-    return current_ >= 0 && current_ < int(rows_.size()) ? &rows_[size_t(current_)] : nullptr;
+    return current_ >= 0 && current_ < rows_.count() ? rows_.row(current_) : nullptr;
 }
 
-const DataSet::Row* DataSet::activeRow() const
+const QVariant* DataSet::activeRow() const
 {
     if (calcRow_)
         return calcRow_;
     if (state_ == DataSetState::Edit || state_ == DataSetState::Insert)
-        return &editBuffer_;
+        return editBuffer_.data();
     return storedRow();
 }
 
-QVariant DataSet::currentValue(int index) const
+const QVariant& DataSet::currentValue(int index) const
 {
-    const Row* row = activeRow();
-    return row ? (*row)[size_t(index)] : QVariant();
+    static const QVariant null;
+    const QVariant* row = activeRow();
+    return row ? row[index] : null;
 }
 
 void DataSet::checkActive() const
@@ -325,25 +324,29 @@ QList<DataSource*> DataSet::attachedSources() const
 
 void DataSet::notifyStateChanged()
 {
-    for (DataSource* source : attachedSources())
+    const QList<DataSource*> sources = attachedSources();
+    for (DataSource* source : sources)
         source->notifyStateChanged();
 }
 
 void DataSet::notifyDataSetChanged()
 {
-    for (DataSource* source : attachedSources())
+    const QList<DataSource*> sources = attachedSources();
+    for (DataSource* source : sources)
         source->notifyDataSetChanged();
 }
 
 void DataSet::notifyRecordChanged(Field* field)
 {
-    for (DataSource* source : attachedSources())
+    const QList<DataSource*> sources = attachedSources();
+    for (DataSource* source : sources)
         source->notifyRecordChanged(field);
 }
 
 void DataSet::notifyUpdateRecord()
 {
-    for (DataSource* source : attachedSources())
+    const QList<DataSource*> sources = attachedSources();
+    for (DataSource* source : sources)
         source->notifyUpdateRecord();
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/dataset/Connection.h"
 #include "data/dataset/Field.h"
+#include "data/dataset/RowStore.h"
 
 #include <QFlags>
 #include <QHash>
@@ -89,7 +90,7 @@ public:
     void setActive(bool active) { active ? open() : close(); }
 
     bool isEmpty() const { return rows_.empty(); }
-    int recordCount() const { return int(rows_.size()); }
+    int recordCount() const { return rows_.count(); }
     // 1-based; 0 when there is no current record or a new one is being inserted.
     int recNo() const;
     void setRecNo(int recNo);
@@ -162,15 +163,15 @@ protected:
     // The connection to use; throws DataSetError when there is none.
     Connection& requireConnection() const;
     // The values of the current row as last read or posted (what oldValue reports).
-    const Row* storedRow() const;
+    const QVariant* storedRow() const;
 
 private:
     friend class Field;
     friend class DataSource;
     friend class MasterLink;
 
-    const Row* activeRow() const;
-    QVariant currentValue(int index) const;
+    const QVariant* activeRow() const;
+    const QVariant& currentValue(int index) const;
     void storeFieldValue(Field& field, const QVariant& value);
 
     void bindFields(const QList<db::ColumnInfo>& columns);
@@ -189,7 +190,7 @@ private:
     void moveTo(int index);
 
     bool hasComputedFields() const;
-    void calculateFields(Row& row);
+    void calculateFields(QVariant* row);
     void calculateAllRows();
 
     // Writing to the table.
@@ -223,9 +224,9 @@ private:
     bool persistentFields_ = false;
     bool originsKnown_ = false;
     std::vector<int> columnOfField_;           // result column per field, -1 for computed fields
-    std::vector<Row> rows_;
+    RowStore rows_;
     Row editBuffer_;
-    Row* calcRow_ = nullptr;                   // the row OnCalcFields fills
+    QVariant* calcRow_ = nullptr;              // the row OnCalcFields fills
     int current_ = -1;
     int insertPosition_ = 0;
     bool bof_ = true;

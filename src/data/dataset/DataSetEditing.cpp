@@ -49,7 +49,7 @@ void DataSet::storeFieldValue(Field& field, const QVariant& value)
     if (calcRow_) {
         if (field.kind() == FieldKind::Data)
             throw DataSetError(QStringLiteral("Field '%1' cannot be modified").arg(field.fieldName()));
-        (*calcRow_)[size_t(field.index())] = field.converted(value);
+        calcRow_[field.index()] = field.converted(value);
         return;
     }
     if (field.kind() != FieldKind::Data || field.readOnly())
@@ -70,7 +70,7 @@ void DataSet::storeFieldValue(Field& field, const QVariant& value)
     modified_ = true;
     if (field.onChange)
         field.onChange(field);
-    calculateFields(editBuffer_);
+    calculateFields(editBuffer_.data());
     notifyRecordChanged(&field);
 }
 
@@ -85,7 +85,7 @@ void DataSet::edit()
     }
     checkWritable();
     doBeforeEdit();
-    editBuffer_ = rows_[size_t(current_)];
+    editBuffer_ = rows_.copyRow(current_);
     modified_ = false;
     state_ = DataSetState::Edit;
     notifyStateChanged();
@@ -106,7 +106,7 @@ void DataSet::startInsert(bool atEnd)
     state_ = DataSetState::Insert;
     try {
         doOnNewRecord();
-        calculateFields(editBuffer_);
+        calculateFields(editBuffer_.data());
     } catch (...) {
         state_ = DataSetState::Browse;
         editBuffer_.clear();
@@ -139,11 +139,11 @@ void DataSet::post()
     else
         writeUpdate();
     if (inserting) {
-        rows_.insert(rows_.begin() + insertPosition_, std::move(editBuffer_));
+        rows_.insertRow(insertPosition_, std::move(editBuffer_));
         current_ = insertPosition_;
         bof_ = eof_ = false;
     } else {
-        rows_[size_t(current_)] = std::move(editBuffer_);
+        rows_.assignRow(current_, std::move(editBuffer_));
     }
     editBuffer_.clear();
     modified_ = false;
@@ -182,7 +182,7 @@ void DataSet::deleteRecord()
     cancel();
     doBeforeDelete();
     writeDelete();
-    rows_.erase(rows_.begin() + current_);
+    rows_.removeRow(current_);
     current_ = std::min(current_, recordCount() - 1);
     eof_ = bof_ = rows_.empty();
     notifyDataSetChanged();
@@ -213,7 +213,7 @@ QStringList DataSet::primaryKeyColumns()
 // old non-blob values of the row.
 DataSet::Condition DataSet::locateCondition()
 {
-    const Row& stored = rows_[size_t(current_)];
+    const QVariant* stored = rows_.row(current_);
     auto fieldForColumn = [&](const QString& column) -> const Field* {
         for (const auto& f : fields_) {
             if (belongsToUpdateTable(*f) && f->originColumn().compare(column, Qt::CaseInsensitive) == 0)
@@ -229,13 +229,13 @@ DataSet::Condition DataSet::locateCondition()
             condition.columns.clear();
             break;
         }
-        condition.columns << ColumnValue{f->originColumn(), stored[size_t(f->index())]};
+        condition.columns << ColumnValue{f->originColumn(), stored[f->index()]};
     }
     if (!condition.columns.isEmpty())
         return condition;
     for (const auto& f : fields_) {
         if (belongsToUpdateTable(*f) && !f->isBlob())
-            condition.columns << ColumnValue{f->originColumn(), stored[size_t(f->index())]};
+            condition.columns << ColumnValue{f->originColumn(), stored[f->index()]};
     }
     return condition;
 }
@@ -276,7 +276,7 @@ void DataSet::writeInsert()
 
 void DataSet::writeUpdate()
 {
-    const Row& stored = rows_[size_t(current_)];
+    const QVariant* stored = rows_.row(current_);
     QList<ColumnValue> changes;
     for (const auto& f : fields_) {
         const size_t i = size_t(f->index());

@@ -106,13 +106,13 @@ bool DataSet::locate(const QString& fieldNames, const QVariantList& values, Loca
     std::vector<const Field*> keys;
     for (const QString& name : names)
         keys.push_back(&fieldByName(name.trimmed()));
-    for (size_t r = 0; r < rows_.size(); ++r) {
+    for (int r = 0; r < rows_.count(); ++r) {
         bool all = true;
         for (size_t k = 0; k < keys.size() && all; ++k)
-            all = matches(*keys[k], rows_[r][size_t(keys[k]->index())], values[int(k)], options);
+            all = matches(*keys[k], rows_.row(r)[keys[k]->index()], values[int(k)], options);
         if (all) {
             bof_ = eof_ = false;
-            moveTo(int(r));
+            moveTo(r);
             return true;
         }
     }
@@ -125,9 +125,10 @@ QVariant DataSet::lookup(const QString& keyField, const QVariant& key, const QSt
     const Field& result = fieldByName(resultField);
     if (key.isNull())
         return {};
-    for (const Row& row : rows_) {
-        if (matches(keyF, row[size_t(keyF.index())], key, {}))
-            return row[size_t(result.index())];
+    for (int r = 0; r < rows_.count(); ++r) {
+        const QVariant* row = rows_.row(r);
+        if (matches(keyF, row[keyF.index()], key, {}))
+            return row[result.index()];
     }
     return {};
 }
@@ -138,7 +139,7 @@ QVariant DataSet::valueAt(int row, const Field& field) const
         return editBuffer_[size_t(field.index())];
     if (row < 0 || row >= recordCount())
         return {};
-    return rows_[size_t(row)][size_t(field.index())];
+    return rows_.row(row)[field.index()];
 }
 
 } // namespace kb::data

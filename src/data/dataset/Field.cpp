@@ -22,17 +22,21 @@ QVariant Field::oldValue() const
 {
     if (owner_.state() == DataSetState::Insert)
         return {};
-    const DataSet::Row* row = owner_.storedRow();
-    return row ? (*row)[size_t(index_)] : QVariant();
+    const QVariant* row = owner_.storedRow();
+    return row ? row[index_] : QVariant();
 }
 
-bool Field::isNull() const { return value().isNull(); }
+// The typed readers take the stored value as it is when it already has the
+// wanted type, and convert it otherwise.
+bool Field::isNull() const { return owner_.currentValue(index_).isNull(); }
 
-QString Field::asString() const { return fieldText(type_, value()); }
+QString Field::asString() const { return fieldText(type_, owner_.currentValue(index_)); }
 
 qlonglong Field::asInteger() const
 {
-    const QVariant v = value();
+    const QVariant& v = owner_.currentValue(index_);
+    if (v.typeId() == QMetaType::LongLong)
+        return v.toLongLong();
     if (v.isNull())
         return 0;
     return fieldValueFor(db::FieldType::Largeint, 0, v, name_).toLongLong();
@@ -40,7 +44,9 @@ qlonglong Field::asInteger() const
 
 double Field::asFloat() const
 {
-    const QVariant v = value();
+    const QVariant& v = owner_.currentValue(index_);
+    if (v.typeId() == QMetaType::Double)
+        return v.toDouble();
     if (v.isNull())
         return 0;
     return fieldValueFor(db::FieldType::Float, 0, v, name_).toDouble();
@@ -48,7 +54,9 @@ double Field::asFloat() const
 
 QDateTime Field::asDateTime() const
 {
-    const QVariant v = value();
+    const QVariant& v = owner_.currentValue(index_);
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime();
     if (v.isNull())
         return {};
     return fieldValueFor(db::FieldType::DateTime, 0, v, name_).toDateTime();
@@ -56,7 +64,9 @@ QDateTime Field::asDateTime() const
 
 bool Field::asBoolean() const
 {
-    const QVariant v = value();
+    const QVariant& v = owner_.currentValue(index_);
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool();
     if (v.isNull())
         return false;
     return fieldValueFor(db::FieldType::Boolean, 0, v, name_).toBool();
