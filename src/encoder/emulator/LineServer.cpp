@@ -39,7 +39,7 @@ bool LineServer::run()
             return true;
         if (waitFor[0].revents == 0)
             continue;
-        const auto arrived = Clock::now();
+        auto arrived = Clock::now();
         const ssize_t count = ::read(terminal_.fd(), buffer.data(), buffer.size());
         if (count < 0 && errno != EINTR && errno != EAGAIN)
             return false;
@@ -53,6 +53,8 @@ bool LineServer::run()
                 return true;
             if (!send(bytes))
                 return false;
+            // Requests queued behind this one only start their turn on the line now.
+            arrived = Clock::now();
         }
     }
 }
