@@ -469,7 +469,7 @@ TEST(SqlParameters, NamesOutsideQuotesAndCommentsBecomeMarkers)
         {"SAAT='12:30' AND [A:B]=1 -- :C\nAND D=:D", "SAAT='12:30' AND [A:B]=1 -- :C\nAND D=?", {"D"}},
         {"AD='O''Neil:x' AND E=:E", "AD='O''Neil:x' AND E=?", {"E"}},
         {"X::Y /* :Z */ = 1", "X:Y /* :Z */ = 1", {}},
-        {"T = : 5", "T = : 5", {}},
+        {"T = : 5 AND S = #12/13/2026 10:30#", "T = : 5 AND S = #12/13/2026 10:30#", {}},
     };
     for (const Case& c : cases) {
         const ParameterizedSql parsed = parameterizeSql(QString::fromUtf8(c.text));

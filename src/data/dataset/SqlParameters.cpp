@@ -51,9 +51,12 @@ ParameterizedSql parameterizeSql(const QString& text)
             i += 2;
             continue;
         }
+        // A name starts with a letter, so a time such as #10:30# stays as written.
         qsizetype end = i + 1;
-        while (end < text.size() && isNameChar(text[end]))
-            ++end;
+        if (end < text.size() && (text[end].isLetter() || text[end] == QLatin1Char('_'))) {
+            while (end < text.size() && isNameChar(text[end]))
+                ++end;
+        }
         if (end == i + 1) {
             result.sql += text[i++];
             continue;

@@ -11,8 +11,8 @@ struct ParameterizedSql {
     QStringList names;  // in the order of the markers; a name may repeat
 };
 
-// Finds ":NAME" parameters outside quoted texts ('..', "..", [..]) and
-// comments; "::" stands for a literal colon.
+// Finds ":NAME" parameters (a name starts with a letter) outside quoted texts
+// ('..', "..", [..]) and comments; "::" stands for a literal colon.
 ParameterizedSql parameterizeSql(const QString& text);
 
 } // namespace kb::data
