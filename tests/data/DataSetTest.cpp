@@ -64,6 +64,15 @@ TEST_F(DataSetTest, OpenReadsEveryRowAndMakesFieldsFromTheColumns)
     EXPECT_EQ(rooms.fieldCount(), 0);
 }
 
+TEST_F(DataSetTest, RepeatedColumnNamesKeepTheirOwnValues)
+{
+    rooms.setCommandText(QStringLiteral("SELECT ODANO, KAT AS ODANO FROM ODALAR WHERE ODANO = 201"));
+    rooms.open();
+    ASSERT_EQ(rooms.fieldCount(), 2);
+    EXPECT_EQ(rooms.field(0).asInteger(), 201);
+    EXPECT_EQ(rooms.fieldByName(QStringLiteral("ODANO_1")).asInteger(), 2);
+}
+
 TEST_F(DataSetTest, NavigationSetsBofAndEofAsDelphiDoes)
 {
     rooms.open();

@@ -12,10 +12,9 @@ DataSet::DataSet(QObject* parent) : QObject(parent) {}
 
 DataSet::~DataSet()
 {
-    for (const QPointer<DataSource>& source : std::as_const(sources_)) {
-        if (source)
-            source->setDataSet(nullptr);
-    }
+    const QList<DataSource*> sources = attachedSources();  // each one detaches itself
+    for (DataSource* source : sources)
+        source->setDataSet(nullptr);
 }
 
 void DataSet::setConnection(Connection* connection) { connection_ = connection; }
@@ -23,7 +22,7 @@ void DataSet::setConnection(Connection* connection) { connection_ = connection; 
 Connection& DataSet::requireConnection() const
 {
     if (!connection_)
-        throw DataSetError(QStringLiteral("The dataset %1 has no connection").arg(objectName()));
+        throw DataSetError(QStringLiteral("The dataset %1 has no connection").arg(objectName()).simplified());
     return *connection_;
 }
 
@@ -101,6 +100,7 @@ void DataSet::open()
             throw DataSetError(QStringLiteral("The command text does not return a result set"));
         bindFields(result.cursor->columns());
         readRows(*result.cursor);
+        calculateAllRows();
     } catch (...) {
         resetToInactive();
         throw;
@@ -110,7 +110,6 @@ void DataSet::open()
     current_ = rows_.empty() ? -1 : 0;
     bof_ = true;
     eof_ = rows_.empty();
-    calculateAllRows();
     notifyStateChanged();
     notifyDataSetChanged();
     doAfterOpen();
@@ -148,33 +147,38 @@ void DataSet::dropDynamicFields()
 
 void DataSet::bindFields(const QList<db::ColumnInfo>& columns)
 {
-    auto columnNamed = [&](const QString& name) {
-        for (int c = 0; c < columns.size(); ++c) {
-            if (columns[c].name.compare(name, Qt::CaseInsensitive) == 0)
-                return c;
-        }
-        return -1;
+    auto bind = [this, &columns](Field& field, int column) {
+        columnOfField_[size_t(field.index())] = column;
+        field.originTable_ = columns[column].baseTable;
+        field.originColumn_ = columns[column].baseColumn;
+        originsKnown_ = originsKnown_ || !columns[column].baseTable.isEmpty();
     };
+    originsKnown_ = false;
     if (!persistentFields_) {
+        columnOfField_.assign(size_t(columns.size()), -1);
         for (int c = 0; c < columns.size(); ++c) {
-            const db::ColumnInfo& info = columns[c];
-            auto f = std::make_unique<Field>(*this, info.name, info.type, info.size, FieldKind::Data);
-            f->index_ = c;
-            fields_.push_back(std::move(f));
+            // A repeated column name (a join's two IDs) gets a suffix, as ADO gives it.
+            QString name = columns[c].name;
+            for (int n = 1; findField(name); ++n)
+                name = columns[c].name + QLatin1Char('_') + QString::number(n);
+            fields_.push_back(std::make_unique<Field>(*this, name, columns[c].type, columns[c].size, FieldKind::Data));
+            fields_.back()->index_ = c;
+            bind(*fields_.back(), c);
         }
+        return;
     }
     columnOfField_.assign(fields_.size(), -1);
-    originsKnown_ = false;
     for (auto& f : fields_) {
         if (f->kind() != FieldKind::Data)
             continue;
-        const int c = columnNamed(f->fieldName());
-        if (c < 0)
+        int column = -1;
+        for (int c = 0; c < columns.size() && column < 0; ++c) {
+            if (columns[c].name.compare(f->fieldName(), Qt::CaseInsensitive) == 0)
+                column = c;
+        }
+        if (column < 0)
             throw DataSetError(QStringLiteral("Field '%1' not found").arg(f->fieldName()));
-        columnOfField_[size_t(f->index())] = c;
-        f->originTable_ = columns[c].baseTable;
-        f->originColumn_ = columns[c].baseColumn;
-        originsKnown_ = originsKnown_ || !columns[c].baseTable.isEmpty();
+        bind(*f, column);
     }
 }
 
