@@ -131,6 +131,11 @@ TEST_F(TDDSetOpenTest, ADataSetWithoutConnectionTakesTheDefaultAndRebuildsAtEach
     rooms.eFilter.clear();
     EXPECT_TRUE(ReopenDataSet(rooms));
     EXPECT_EQ(rooms.recordCount(), 3);
+    rooms.eTop = QStringLiteral("2");
+    rooms.eOrder = QStringLiteral("ODANO DESC");
+    EXPECT_TRUE(ReopenDataSet(rooms));
+    ASSERT_EQ(rooms.recordCount(), 2);
+    EXPECT_EQ(rooms.field(0).asInteger(), 103);
 }
 
 TEST_F(TDDSetOpenTest, ExplicitSqlIsUsedUnchangedAndKeptOnlyWithNotClrCT)
