@@ -55,6 +55,15 @@ TFSDM::TFSDM(QStringList arguments, QObject* parent) : QObject(parent), argument
     DBSetup.setObjectName(QStringLiteral("DBSetup"));
     DBEnt.setObjectName(QStringLiteral("DBEnt"));
     ADOdb.setObjectName(QStringLiteral("ADOdb"));
+    const std::pair<data::TDDSet*, const char*> sharedQueries[] = {
+        {&q, "q"},           {&q2, "q2"},         {&q3, "q3"},
+        {&q6, "q6"},         {&qL, "qL"},         {&qRapor, "qRapor"},
+        {&qRapor2, "qRapor2"}, {&qRaporTarih, "qRaporTarih"}, {&qConfig, "qConfig"},
+    };
+    for (const auto& [query, name] : sharedQueries) {
+        query->setObjectName(QString::fromLatin1(name));
+        query->setConnection(&DB);
+    }
     // Datasets without a connection of their own work on the hotel database.
     TZenvaroDB::setDefaultConnection(&DB);
     createDatabase = createEmptyDatabase;
@@ -105,8 +114,10 @@ void TFSDM::installConnectionHandlers()
                 SetStatusText(time + QStringLiteral(" : ") + sql, 0);
         }
     };
-    const auto executeComplete = [](data::Connection&, const QString&, long long recordsAffected) {
+    const auto executeComplete = [](data::Connection& connection, const QString& sql, long long recordsAffected) {
         FSDM->LastRecordsAffected = recordsAffected;
+        if (FSDM->LongSqlLogOn && FSDM->checkSlowStatement)
+            FSDM->checkSlowStatement(connection, sql);
     };
     for (TZenvaroDB* connection : {&DB, &DBSetup}) {
         connection->onWillExecute = willExecute;

@@ -1,19 +1,22 @@
 #pragma once
 
+#include "core/IniSettings.h"
+#include "data/TDDSet.h"
 #include "data/TZenvaroDB.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QTimer>
 #include <QStringList>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace kb {
 
 using data::TZenvaroDB;
-
-class IniParameterCache;
 
 // Raised when start-up cannot go on (the "Database Operations" dialog was
 // cancelled): the program ends at once, before any form is shown.
@@ -37,6 +40,14 @@ public:
     TZenvaroDB DBEnt;    // a branch's enterprise database; never opened by this station
     TZenvaroDB ADOdb;    // the server's "master" catalogue, to test whether a database exists
 
+    // Shared queries of the SQL routines and the parameter store, all on DB.
+    // A routine closes its own before use; its rows stay readable until the
+    // next routine on the same query.
+    data::TDDSet q, q2, q3, q6;              // general
+    data::TDDSet qL;                         // look-ups
+    data::TDDSet qRapor, qRapor2, qRaporTarih;  // existence tests
+    data::TDDSet qConfig;                    // parameter reads
+
     // Connection settings (Database.Ini or the command line).
     bool IsSqlServer = true;
     QString ServerName;
@@ -51,6 +62,7 @@ public:
     QString UserFullName;
     QString UserPassword;
     int UserLevel = 0;
+    QString UserBranchCodes;  // comma list of the branches the user is limited to; empty: no limit
     QString LanguageCode = QStringLiteral("tr");
     bool TranslationOn = false;
     QString LoginDatabaseName;  // the database chosen at login
@@ -62,6 +74,7 @@ public:
     bool SaveFormNameMode = false;
     bool LongSqlLogOn = false;
     int LongSqlSeconds = 3;
+    bool SqlTraceOn = false;  // every command of the SQL routines also goes to the trace file
 
     // The statement being timed for the slow-statement log: one slot for all
     // connections, sound because statements run one at a time.
@@ -78,6 +91,19 @@ public:
     // The parameter cache as the ini routines consult it; null until the
     // parameter store installs one.
     IniParameterCache* iniCache = nullptr;
+    // The parameter store's cache itself, made by the store at first use.
+    std::unique_ptr<IniParameterCache> paramCache;
+
+    // The slow-statement check, run when a statement of DB or DBSetup has
+    // completed while LongSqlLogOn; installed by the logging services.
+    std::function<void(data::Connection& connection, const QString& sql)> checkSlowStatement;
+
+    // Makes sure the access-tracking tables exist; installed by schema maintenance.
+    std::function<void()> ensureAccessTables;
+
+    // The check-list dialog (TFLCSecim): row texts and their first checks in,
+    // the checks at OK out; nullopt when cancelled. Unset: always cancelled.
+    std::function<std::optional<QList<bool>>(const QStringList& rows, const QList<bool>& checked)> showCheckList;
 
     // The "Database Operations" dialog, shown modally when nothing usable is
     // configured; true when the user chose a database. Unset: nothing can be
