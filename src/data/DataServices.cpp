@@ -1,0 +1,17 @@
+#include "data/DataServices.h"
+
+#include "app/TFSDM.h"
+#include "data/ParamCache.h"
+#include "data/SlowStatements.h"
+
+namespace kb {
+
+void InstallDataServices()
+{
+    TheParamCache();
+    FSDM->checkSlowStatement = [](data::Connection& connection, const QString& sql) {
+        CheckSlowStatement(connection, sql, QDateTime::currentDateTime());
+    };
+}
+
+} // namespace kb

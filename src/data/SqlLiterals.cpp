@@ -1,0 +1,66 @@
+#include "data/SqlLiterals.h"
+
+#include "app/TFSDM.h"
+#include "data/FormatDateTime.h"
+#include "data/ProgramDate.h"
+#include "data/RegionalFormats.h"
+
+#include <QLocale>
+
+namespace kb {
+
+SqlDialect CurrentSqlDialect() { return !FSDM || FSDM->IsSqlServer ? SqlDialect::SqlServer : SqlDialect::Jet; }
+
+QString QuotedSql(const QString& text)
+{
+    QString doubled = text;
+    doubled.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + doubled + QLatin1Char('\'');
+}
+
+QString DateSql(const QDate& date, SqlDialect dialect)
+{
+    if (dialect == SqlDialect::SqlServer)
+        return QLatin1Char('\'') + date.toString(QStringLiteral("MM.dd.yyyy")) + QLatin1Char('\'');
+    return QStringLiteral("DATEVALUE('") + ShortDateText(date) + QStringLiteral("')");
+}
+
+QString DateSql(const QDateTime& moment, SqlDialect dialect) { return DateSql(moment.date(), dialect); }
+
+QString ProgDateSql() { return DateSql(ProgramDate()); }
+
+QString TimeSql(const QString& format, const QDateTime& moment, SqlDialect dialect)
+{
+    if (dialect == SqlDialect::SqlServer)
+        return QLatin1Char('\'') + FormatDateTime(format, moment) + QLatin1Char('\'');
+    return QStringLiteral("TIMEVALUE('") + TimeText(moment.time()) + QStringLiteral("')");
+}
+
+QString FloatSql(double number)
+{
+    // QString::number never groups thousands and always writes ".".
+    return QString::number(number, 'g', QLocale::FloatingPointShortest);
+}
+
+QString FoldTurkishChars(const QString& text)
+{
+    static const QString turkish = QStringLiteral("çÇşŞıİğĞüÜöÖ");
+    static const QString plain = QStringLiteral("cCsSiIgGuUoO");
+    QString folded = text;
+    for (QChar& c : folded) {
+        const qsizetype at = turkish.indexOf(c);
+        if (at >= 0)
+            c = plain.at(at);
+    }
+    return folded;
+}
+
+QDate MonthStart(const QDate& date) { return QDate(date.year(), date.month(), 1); }
+
+QDate MonthEnd(const QDate& date) { return QDate(date.year(), date.month(), date.daysInMonth()); }
+
+QDate YearStart(const QDate& date) { return QDate(date.year(), 1, 1); }
+
+QDate YearEnd(const QDate& date) { return QDate(date.year(), 12, 31); }
+
+} // namespace kb
