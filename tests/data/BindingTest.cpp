@@ -19,19 +19,39 @@ using kb::data::test::TestDatabase;
 
 namespace {
 
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "data_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-}
+// The widgets need an application; it is made for the first binding test and
+// ended with the test run, before the program's exit handlers run.
+class ApplicationEnvironment : public ::testing::Environment {
+public:
+    static void ensureApplication()
+    {
+        static int argc = 1;
+        static char name[] = "data_tests";
+        static char* argv[] = {name, nullptr};
+        if (application_)
+            return;
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        application_ = new QApplication(argc, argv);
+    }
+    void TearDown() override
+    {
+        delete application_;
+        application_ = nullptr;
+    }
+
+private:
+    static inline QApplication* application_ = nullptr;
+};
+
+const ::testing::Environment* const kApplicationEnvironment =
+    ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
 
 class BindingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ensureApplication();
+        ApplicationEnvironment::ensureApplication();
         base.exec(QStringLiteral("CREATE TABLE ODALAR (ODANO INTEGER NOT NULL PRIMARY KEY, ADI NVARCHAR(10), "
                                  "AKTIF BIT, NOTLAR NTEXT, FIYAT FLOAT)"));
         base.exec(QStringLiteral("INSERT INTO ODALAR (ODANO,ADI,AKTIF,NOTLAR,FIYAT) VALUES "
