@@ -10,7 +10,6 @@
 #include "platform/SqlServerInstances.h"
 #include "platform/SystemNames.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,8 +26,9 @@ const QString kPasswordKey = QStringLiteral("Numeric Pswd Encrypted");
 // beside the executable), not a value built into the program.
 QString instanceDefaultPassword()
 {
-    return GetIniSetting(QCoreApplication::applicationDirPath() + QLatin1Char('/'), QStringLiteral("Defaults"),
-                         kServerParams, QStringLiteral("Instance Password"), QString());
+    const QString file = deliveredFile(QStringLiteral("Defaults.Ini"));
+    return GetIniSetting(QFileInfo(file).path() + QLatin1Char('/'), QStringLiteral("Defaults"), kServerParams,
+                         QStringLiteral("Instance Password"), QString());
 }
 
 bool fileExists(const QString& path) { return QFileInfo::exists(path); }
@@ -164,15 +164,21 @@ QString DefaultServerName()
     return {};
 }
 
+void ConnectMaster()
+{
+    TFSDM& sdm = *FSDM;
+    sdm.ADOdb.close();
+    sdm.ADOdb.setConnectionString(MasterConnectionString(
+        GetDatabaseIni(kServerParams, QStringLiteral("Server Name"), QStringLiteral("SERVER")), sdm.LoginName,
+        sdm.LoginPassword));
+    sdm.ADOdb.open();
+}
+
 bool DatabaseExists(const QString& name)
 {
     TFSDM& sdm = *FSDM;
     try {
-        sdm.ADOdb.close();
-        sdm.ADOdb.setConnectionString(MasterConnectionString(
-            GetDatabaseIni(kServerParams, QStringLiteral("Server Name"), QStringLiteral("SERVER")),
-            sdm.LoginName, sdm.LoginPassword));
-        sdm.ADOdb.open();
+        ConnectMaster();
         auto result = sdm.ADOdb.execute(QStringLiteral("SELECT name FROM sysdatabases WHERE name = ?"), {name});
         int count = 0;
         while (result.cursor && result.cursor->next())

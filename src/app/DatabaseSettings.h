@@ -30,6 +30,9 @@ QString MasterConnectionString(const QString& server, const QString& login, cons
 // has no SQL Server; empty when SQL Server is installed without that instance.
 QString DefaultServerName();
 
+// Connects ADOdb to the master catalogue of the server in Database.Ini. Throws db::SqlError.
+void ConnectMaster();
+
 // True when the configured server has exactly one database of that name;
 // false also on any error.
 bool DatabaseExists(const QString& name);

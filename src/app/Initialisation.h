@@ -1,12 +1,23 @@
 #pragma once
 
+#include <QDate>
+#include <QString>
+
 namespace kb {
 
 class TFSDM;
 
 // The system data module's start-up: brings the framework into its working
-// state before any form exists. Throws HaltRequested when no database can be
+// state before any form exists (settings and connection, the framework's
+// views and tables, the parameters that steer the program, the program date,
+// folders, the hotel's name). Throws HaltRequested when no database can be
 // chosen.
 void DataModuleCreate(TFSDM& sdm);
+
+// The rate of a currency on a date from DOVIZISL; 1 when none is recorded.
+double ExchangeRate(const QString& currencyCode, QString rateKind, const QDate& date);
+
+// The login line of the main window's status panel 1.
+void RefreshStatusLine();
 
 } // namespace kb

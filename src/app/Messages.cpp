@@ -17,8 +17,6 @@ Translator& installedTranslator()
 
 bool translationOn() { return FSDM && FSDM->TranslationOn; }
 
-QString shown(const QString& text) { return translationOn() ? TranslateText(text) : text; }
-
 } // namespace
 
 void setTranslator(Translator translator) { installedTranslator() = std::move(translator); }
@@ -29,10 +27,12 @@ QString TranslateText(const QString& text)
     return translator ? translator(text) : text;
 }
 
-void ShowInfo(const QString& text) { ui().showInfo(shown(text)); }
-bool Confirm(const QString& text) { return ui().confirm(shown(text)); }
-void ShowWarning(const QString& text) { ui().showWarning(shown(text)); }
-void ShowError(const QString& text) { ui().showError(shown(text)); }
+QString Translated(const QString& text) { return translationOn() ? TranslateText(text) : text; }
+
+void ShowInfo(const QString& text) { ui().showInfo(Translated(text)); }
+bool Confirm(const QString& text) { return ui().confirm(Translated(text)); }
+void ShowWarning(const QString& text) { ui().showWarning(Translated(text)); }
+void ShowError(const QString& text) { ui().showError(Translated(text)); }
 bool AskYesNoCancel(const QString& text) { return ui().askYesNoCancel(text) == YesNoCancel::Yes; }
 
 QPoint BalloonPoint(int x, int y)

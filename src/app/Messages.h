@@ -11,6 +11,8 @@ namespace kb {
 using Translator = std::function<QString(const QString&)>;
 void setTranslator(Translator translator);
 QString TranslateText(const QString& text);
+// The text in the user's language while translation is on, else as it is.
+QString Translated(const QString& text);
 
 // The message routines every part of the program uses. ShowInfo, Confirm,
 // ShowWarning and ShowError translate their text while translation is on;

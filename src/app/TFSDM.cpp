@@ -33,11 +33,9 @@ db::EngineEnvironment engineEnvironment()
 // Makes a new, empty database on the configured server.
 bool createEmptyDatabase(const QString& name)
 {
-    TFSDM& sdm = *FSDM;
     try {
-        sdm.ADOdb.close();
-        sdm.ADOdb.setConnectionString(MasterConnectionString(sdm.ServerName, sdm.LoginName, sdm.LoginPassword));
-        sdm.ADOdb.execute(QStringLiteral("CREATE DATABASE [") + QString(name).replace(QLatin1Char(']'), QLatin1String("]]"))
+        ConnectMaster();
+        FSDM->ADOdb.execute(QStringLiteral("CREATE DATABASE [") + QString(name).replace(QLatin1Char(']'), QLatin1String("]]"))
                           + QLatin1Char(']'));
     } catch (const std::exception&) {
         // The check below decides; the provider's text has been seen by the hooks.

@@ -69,6 +69,28 @@ public:
     QString WindowsUserName;
     QString HostName;
     QString UserFolder;
+    // Switches and defaults read at start-up.
+    int ListOutputKind = 0;
+    QString MenuFile;
+    QString StdRecordCount = QStringLiteral("1000");
+    QString LocalCurrencyCode = QStringLiteral("TL");
+    QString MainCurrency = QStringLiteral("TL");
+    double MainCurrencyRate = 1;
+    QString HotelName;
+    QString ReportTitle2;
+    bool ShowSqlWithFilters = false;
+    bool ScreenOutputLocked = true;
+    bool MdiOn = true;
+    QString NoRightMessage;
+    QString RprFolder = QStringLiteral("RPR");
+    QString Fr3Folder = QStringLiteral("FR3");
+    QString FrfFolder = QStringLiteral("FRF");
+    // Styles of the list grids: bold even and odd rows, their font size
+    // (0 = as designed), bold content, coloured spreadsheet cells.
+    bool GridRowsBold = true;
+    int GridRowsFontSize = 0;
+    bool GridContentBold = false;
+    bool ExcelBackgroundColours = true;
     bool RightsCheckOn = false;
     bool ParamCacheOn = false;
     bool SaveFormNameMode = false;

@@ -2,6 +2,7 @@
 #include "app/Initialisation.h"
 #include "app/ProgramIdentity.h"
 #include "app/TFDYSec.h"
+#include "app/TFLCSecim.h"
 #include "app/TFSDM.h"
 #include "core/ProgramFolder.h"
 #include "ui/WidgetUserInterface.h"
@@ -25,6 +26,7 @@ int main(int argc, char* argv[])
         TFDYSec dialog;
         return dialog.exec() == QDialog::Accepted;
     };
+    sdm.showCheckList = TFLCSecim::choose;
     try {
         DataModuleCreate(sdm);
         sdm.DB.open();

@@ -1,5 +1,7 @@
 #include "core/CodePage.h"
 
+#include <QStringDecoder>
+
 #include <stdexcept>
 #include <string>
 #include <unicode/ucnv.h>
@@ -76,6 +78,18 @@ QString CodePage::decode(const QByteArray& bytes, Id codePage)
     throwOnFailure(status);
     text.truncate(length);
     return text;
+}
+
+QString CodePage::decodeTextFile(const QByteArray& bytes)
+{
+    static const QByteArray utf8Bom("\xEF\xBB\xBF");
+    if (bytes.startsWith(utf8Bom))
+        return QString::fromUtf8(bytes.mid(utf8Bom.size()));
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    return decode(bytes, Id::Windows1254);
 }
 
 } // namespace kb

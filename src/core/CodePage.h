@@ -17,6 +17,11 @@ public:
     static QByteArray encode(const QString& text, Id codePage);
     // A byte the code page leaves undefined becomes U+FFFD.
     static QString decode(const QByteArray& bytes, Id codePage);
+
+    // A text file the program reads (settings, scripts, templates): UTF-8 when
+    // it starts with a byte-order mark or is valid UTF-8 throughout, as a file
+    // saved by a current editor is; Windows-1254 otherwise.
+    static QString decodeTextFile(const QByteArray& bytes);
 };
 
 } // namespace kb

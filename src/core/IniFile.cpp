@@ -51,14 +51,6 @@ QString withoutLineBreaks(QString text)
     return text;
 }
 
-QString decodeFileText(const QByteArray& bytes)
-{
-    static const QByteArray utf8Bom("\xEF\xBB\xBF");
-    if (bytes.startsWith(utf8Bom))
-        return QString::fromUtf8(bytes.mid(utf8Bom.size()));
-    return CodePage::decode(bytes, CodePage::Id::Windows1254);
-}
-
 // Where a section's lines lie: its header and the line after its last entry.
 struct SectionSpan {
     qsizetype header = -1;
@@ -81,7 +73,7 @@ bool IniFile::load()
     if (file.error() != QFileDevice::NoError)
         return false;
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-    lines_ = decodeFileText(bytes).split(lineEnd);
+    lines_ = CodePage::decodeTextFile(bytes).split(lineEnd);
     if (!lines_.isEmpty() && lines_.last().isEmpty())
         lines_.removeLast();   // the line end of the last line
     return true;

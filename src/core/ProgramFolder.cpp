@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace kb {
 namespace {
@@ -55,6 +56,14 @@ QString AppFolder(const QString& name)
     const QString folder = programFolder() + name;
     QDir().mkpath(folder);
     return withSeparator(folder);
+}
+
+QString deliveredFile(const QString& relativePath)
+{
+    const QString own = programFolder() + relativePath;
+    if (QFileInfo::exists(own))
+        return own;
+    return withSeparator(QCoreApplication::applicationDirPath()) + relativePath;
 }
 
 QString portablePath(const QString& storedPath)

@@ -21,6 +21,10 @@ void initProgramFolder(QStringList& args);
 // missing; an empty Name gives the program folder itself.
 QString AppFolder(const QString& name);
 
+// A file delivered with the program ("DB/dbscript.sql"): the program folder's
+// copy when it has one (a site may adapt it), else the one beside the executable.
+QString deliveredFile(const QString& relativePath);
+
 // A path as stored in the settings (with Windows backslashes) as this system
 // spells it.
 QString portablePath(const QString& storedPath);

@@ -54,6 +54,8 @@ public:
                              int maxWidth) {}
     virtual void hideBalloon() {}
     virtual QSize mainWindowSize() const { return {}; }
+    // A picture for the main window's image "MainImage", when it has one.
+    virtual void setMainImage(const QString& path) {}
 };
 
 // The implementation in use; never null (a silent one answers until one is installed).

@@ -13,11 +13,13 @@ QStringView withoutCarriageReturn(QStringView line)
 
 } // namespace
 
-QStringList splitSqlBatches(const QString& script)
+QList<SqlBatch> sqlBatches(const QString& script)
 {
-    QStringList batches;
+    QList<SqlBatch> batches;
     QStringList lines;
+    int lineNumber = 0;
     for (QStringView rawLine : QStringView(script).split(u'\n')) {
+        ++lineNumber;
         const QStringView line = withoutCarriageReturn(rawLine);
         if (!endsBatch(line)) {
             lines.append(line.toString());
@@ -25,10 +27,18 @@ QStringList splitSqlBatches(const QString& script)
         }
         QString batch = lines.join(u'\n');
         if (!batch.trimmed().isEmpty())
-            batches.append(std::move(batch));
+            batches.append({std::move(batch), lineNumber});
         lines.clear();
     }
     return batches;
+}
+
+QStringList splitSqlBatches(const QString& script)
+{
+    QStringList texts;
+    for (SqlBatch& batch : sqlBatches(script))
+        texts.append(std::move(batch.text));
+    return texts;
 }
 
 } // namespace kb::data

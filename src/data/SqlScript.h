@@ -19,4 +19,11 @@ namespace kb::data {
 // not a batch: a script ends every batch with a GO line.
 QStringList splitSqlBatches(const QString& script);
 
+// The same batches with the line number (1-based) of the GO line that ends each.
+struct SqlBatch {
+    QString text;
+    int goLine = 0;
+};
+QList<SqlBatch> sqlBatches(const QString& script);
+
 } // namespace kb::data

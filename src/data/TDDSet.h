@@ -99,6 +99,9 @@ bool ReopenDataSet(DataSet& dataSet);
 // Jet form; empty when the field's type has none there.
 QString missingColumnType(const Field& field, bool sqlServer);
 
+// The persistent data fields of the dataset that its table lacks.
+QList<const Field*> MissingDataFields(TDDSet& dataSet);
+
 // Adds to the table every persistent data field it lacks, then opens the
 // dataset. Always returns false.
 bool AddMissingColumns(TDDSet& dataSet);

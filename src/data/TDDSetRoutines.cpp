@@ -49,35 +49,45 @@ bool ReopenDataSet(DataSet& dataSet)
     return dataSet.active();
 }
 
-bool AddMissingColumns(TDDSet& dataSet)
+QList<const Field*> MissingDataFields(TDDSet& dataSet)
 {
     if (!dataSet.connection())
         dataSet.setConnection(TZenvaroDB::defaultConnection());
     Connection* connection = dataSet.connection();
     if (!connection)
         throw DataSetError(QStringLiteral("The dataset %1 has no connection").arg(dataSet.objectName()));
-    const QString table = QLatin1Char('[') + dataSet.eTableName + QLatin1Char(']');
 
     // Only the columns are wanted, so no row is read.
-    const db::ExecResult probe =
-        connection->execute(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE 1=0"));
+    const db::ExecResult probe = connection->execute(QStringLiteral("SELECT * FROM [") + dataSet.eTableName
+                                                     + QStringLiteral("] WHERE 1=0"));
     QSet<QString> existing;
     if (probe.cursor) {
         for (const db::ColumnInfo& column : probe.cursor->columns())
             existing.insert(column.name.toUpper());
     }
-    const bool sqlServer = isSqlOleDb(connection->connectionString());
+    QList<const Field*> missing;
     for (int i = 0; i < dataSet.fieldCount(); ++i) {
         const Field& field = dataSet.field(i);
-        if (field.kind() != FieldKind::Data || existing.contains(field.fieldName().toUpper()))
-            continue;
-        const QString type = missingColumnType(field, sqlServer);
+        if (field.kind() == FieldKind::Data && !existing.contains(field.fieldName().toUpper()))
+            missing.push_back(&field);
+    }
+    return missing;
+}
+
+bool AddMissingColumns(TDDSet& dataSet)
+{
+    const QList<const Field*> missing = MissingDataFields(dataSet);
+    Connection& connection = *dataSet.connection();
+    const QString table = QLatin1Char('[') + dataSet.eTableName + QLatin1Char(']');
+    const bool sqlServer = isSqlOleDb(connection.connectionString());
+    for (const Field* field : missing) {
+        const QString type = missingColumnType(*field, sqlServer);
         if (type.isEmpty()) {
-            ui().showMessage(QStringLiteral("Bu Alan Tipi Bulunamadı; Field Name :") + field.fieldName());
+            ui().showMessage(QStringLiteral("Bu Alan Tipi Bulunamadı; Field Name :") + field->fieldName());
             continue;
         }
-        connection->execute(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD ") + field.fieldName()
-                            + QLatin1Char(' ') + type);
+        connection.execute(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD ") + field->fieldName()
+                           + QLatin1Char(' ') + type);
     }
     dataSet.open();
     return false;

@@ -151,6 +151,13 @@ void WidgetUserInterface::hideBalloon()
         balloon_->hide();
 }
 
+void WidgetUserInterface::setMainImage(const QString& path)
+{
+    QMainWindow* window = mainWindow();
+    if (auto* image = window ? window->findChild<QLabel*>(QStringLiteral("MainImage")) : nullptr)
+        image->setPixmap(QPixmap(path));
+}
+
 QSize WidgetUserInterface::mainWindowSize() const
 {
     QMainWindow* window = mainWindow();

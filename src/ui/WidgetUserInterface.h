@@ -33,6 +33,7 @@ public:
                      int maxWidth) override;
     void hideBalloon() override;
     QSize mainWindowSize() const override;
+    void setMainImage(const QString& path) override;
 
 private:
     std::unique_ptr<BalloonHint> balloon_;
