@@ -1,0 +1,142 @@
+#include "script/Execution.h"
+
+#include "script/HostError.h"
+#include "script/Program.h"
+
+namespace kb::script::detail {
+
+namespace {
+
+// Keeps the call depth right however a call ends.
+class DepthGuard {
+public:
+    explicit DepthGuard(int& depth) : depth_(depth) {}
+    ~DepthGuard() { --depth_; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+
+private:
+    int& depth_;
+};
+
+} // namespace
+
+Execution::Execution(Program& program, const CallOptions& options)
+    : globals_(program.globals.data()),
+      formats_(program.options.formats),
+      budget_(options.stepBudget),
+      stop_(options.stopRequested ? options.stopRequested : &neverStop_),
+      maxDepth_(options.maxCallDepth),
+      stackBase_(reinterpret_cast<std::uintptr_t>(this)),
+      maxStackBytes_(options.maxStackBytes),
+      inherited_(options.inherited)
+{
+}
+
+void Execution::halt(const Frame& frame, SourcePos pos) const
+{
+    if (stop_->load())
+        throw error(ScriptError::Kind::Stopped, frame, pos, QStringLiteral("Script stopped by the user"));
+    throw error(ScriptError::Kind::LimitExceeded, frame, pos,
+                QStringLiteral("Script ran more than %1 steps; it may be caught in an endless loop").arg(budget_));
+}
+
+void Execution::enter(const Frame& caller, SourcePos pos)
+{
+    if (depth_ >= maxDepth_)
+        throw error(ScriptError::Kind::LimitExceeded, caller, pos,
+                    QStringLiteral("More than %1 nested routine calls; check for endless recursion").arg(maxDepth_));
+    // The Execution lives on the stack of the host's call, so the distance to
+    // a local here is the stack the script's calls have taken.
+    const char probe = 0;
+    const auto here = reinterpret_cast<std::uintptr_t>(&probe);
+    const std::uintptr_t used = here < stackBase_ ? stackBase_ - here : here - stackBase_;
+    if (used > maxStackBytes_)
+        throw error(ScriptError::Kind::LimitExceeded, caller, pos,
+                    QStringLiteral("Routine calls nest too deeply (%1 levels); check for endless recursion").arg(depth_));
+    ++depth_;
+}
+
+Value Execution::call(const Routine& routine, const ExprList& args, Frame& caller, SourcePos pos)
+{
+    enter(caller, pos);
+    DepthGuard guard(depth_);
+    std::vector<Value> locals = routine.initialSlots;
+    std::vector<Value*> refs(std::size_t(routine.refCount));
+    for (std::size_t i = 0; i < routine.params.size(); ++i) {
+        const Parameter& param = routine.params[i];
+        if (param.byRef)
+            refs[std::size_t(param.index)] = args[i]->reference(caller);
+        else if (i < args.size())
+            locals[std::size_t(param.index)] = coerce(args[i]->evaluate(caller), param.type, formats_);
+        else
+            locals[std::size_t(param.index)] = *param.defaultValue;
+    }
+    return runBody(routine, locals, refs);
+}
+
+Value Execution::call(const Routine& routine, ValueList& args)
+{
+    const Frame top{*this, nullptr, nullptr, nullptr};
+    const qsizetype given = args.size();
+    if (given < routine.requiredArgs || given > qsizetype(routine.params.size()))
+        throw error(ScriptError::Kind::Runtime, top, {},
+                    QStringLiteral("Routine '%1' takes %2 arguments but was called with %3")
+                        .arg(routine.name)
+                        .arg(routine.params.size())
+                        .arg(given));
+    enter(top, {});
+    DepthGuard guard(depth_);
+    std::vector<Value> locals = routine.initialSlots;
+    std::vector<Value*> refs(std::size_t(routine.refCount));
+    std::vector<Value> byRefStorage(routine.params.size());
+    for (std::size_t i = 0; i < routine.params.size(); ++i) {
+        const Parameter& param = routine.params[i];
+        Value value = qsizetype(i) < given ? args[qsizetype(i)] : *param.defaultValue;
+        try {
+            value = coerce(std::move(value), param.type, formats_);
+        } catch (const std::exception& failure) {
+            raiseAt(top, routine.body->pos(),
+                    HostError(QStringLiteral("Argument '%1' of %2: %3")
+                                  .arg(param.name, routine.name, QString::fromUtf8(failure.what()))));
+        }
+        if (param.byRef) {
+            byRefStorage[i] = std::move(value);
+            refs[std::size_t(param.index)] = &byRefStorage[i];
+        } else {
+            locals[std::size_t(param.index)] = std::move(value);
+        }
+    }
+    Value result = runBody(routine, locals, refs);
+    for (std::size_t i = 0; i < routine.params.size() && qsizetype(i) < given; ++i) {
+        if (routine.params[i].byRef)
+            args[qsizetype(i)] = byRefStorage[i];
+    }
+    return result;
+}
+
+Value Execution::runBody(const Routine& routine, std::vector<Value>& locals, std::vector<Value*>& refs)
+{
+    Frame frame{*this, locals.data(), refs.data(), &routine};
+    routine.body->execute(frame);
+    return routine.resultSlot >= 0 ? std::move(locals[std::size_t(routine.resultSlot)]) : Value();
+}
+
+void Execution::runMain(const Stmt& main)
+{
+    Frame frame{*this, nullptr, nullptr, nullptr};
+    main.execute(frame);
+}
+
+void Execution::runInherited() const
+{
+    if (inherited_)
+        inherited_();
+}
+
+ScriptError Execution::error(ScriptError::Kind kind, const Frame& frame, SourcePos pos, const QString& message) const
+{
+    return ScriptError(kind, message, pos.line, pos.column, frame.routine ? frame.routine->name : QString());
+}
+
+} // namespace kb::script::detail

@@ -1,0 +1,373 @@
+// Expressions and the resolution of names.
+#include "script/Parser.h"
+
+#include "script/Lexer.h"
+
+namespace kb::script::detail {
+
+namespace {
+
+std::optional<BinaryOp> relation(Tok kind)
+{
+    switch (kind) {
+    case Tok::Equal:
+        return BinaryOp::Equal;
+    case Tok::NotEqual:
+        return BinaryOp::NotEqual;
+    case Tok::Less:
+        return BinaryOp::Less;
+    case Tok::Greater:
+        return BinaryOp::Greater;
+    case Tok::LessEqual:
+        return BinaryOp::LessEqual;
+    case Tok::GreaterEqual:
+        return BinaryOp::GreaterEqual;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<BinaryOp> additive(Tok kind)
+{
+    switch (kind) {
+    case Tok::Plus:
+        return BinaryOp::Add;
+    case Tok::Minus:
+        return BinaryOp::Subtract;
+    case Tok::Or:
+        return BinaryOp::Or;
+    case Tok::Xor:
+        return BinaryOp::Xor;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<BinaryOp> multiplicative(Tok kind)
+{
+    switch (kind) {
+    case Tok::Star:
+        return BinaryOp::Multiply;
+    case Tok::Slash:
+        return BinaryOp::Divide;
+    case Tok::Div:
+        return BinaryOp::IntDiv;
+    case Tok::Mod:
+        return BinaryOp::Mod;
+    case Tok::And:
+        return BinaryOp::And;
+    case Tok::Shl:
+        return BinaryOp::Shl;
+    case Tok::Shr:
+        return BinaryOp::Shr;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool isWord(const Token& token)
+{
+    return !token.text.isEmpty() && (token.text[0].isLetter() || token.text[0] == QLatin1Char('_'));
+}
+
+bool allConstant(const ExprList& expressions)
+{
+    return std::all_of(expressions.begin(), expressions.end(), [](const ExprPtr& e) { return e->constant(); });
+}
+
+} // namespace
+
+ExprPtr Parser::parseExpression()
+{
+    Nesting nesting(*this);
+    nesting.deeper();
+    ExprPtr left = parseSimpleExpression();
+    const SourcePos pos = peek().pos;
+    if (accept(Tok::In))
+        return parseSetMembership(std::move(left), pos);
+    if (const auto op = relation(peek().kind)) {
+        next();
+        return binary(pos, *op, std::move(left), parseSimpleExpression());
+    }
+    return left;
+}
+
+ExprPtr Parser::parseSimpleExpression()
+{
+    Nesting chain(*this);
+    ExprPtr left = parseTerm();
+    while (const auto op = additive(peek().kind)) {
+        chain.deeper();
+        const SourcePos pos = next().pos;
+        left = binary(pos, *op, std::move(left), parseTerm());
+    }
+    return left;
+}
+
+ExprPtr Parser::parseTerm()
+{
+    Nesting chain(*this);
+    ExprPtr left = parseFactor();
+    while (const auto op = multiplicative(peek().kind)) {
+        chain.deeper();
+        const SourcePos pos = next().pos;
+        left = binary(pos, *op, std::move(left), parseFactor());
+    }
+    return left;
+}
+
+ExprPtr Parser::parseFactor()
+{
+    Nesting nesting(*this);
+    nesting.deeper();
+    const Tok kind = peek().kind;
+    if (kind != Tok::Not && kind != Tok::Minus && kind != Tok::Plus)
+        return parsePrimary();
+    const SourcePos pos = next().pos;
+    const UnaryOp op = kind == Tok::Not ? UnaryOp::Not : kind == Tok::Minus ? UnaryOp::Negate : UnaryOp::Plus;
+    ExprPtr operand = parseFactor();
+    const bool known = operand->constant();
+    ExprPtr result = std::make_unique<UnaryExpr>(pos, op, std::move(operand));
+    return known ? folded(std::move(result)) : std::move(result);
+}
+
+ExprPtr Parser::parsePrimary()
+{
+    const Token& token = peek();
+    switch (token.kind) {
+    case Tok::IntegerLiteral:
+        return std::make_unique<ConstantExpr>(next().pos, Value(token.integer));
+    case Tok::FloatLiteral:
+        return std::make_unique<ConstantExpr>(next().pos, Value(token.number));
+    case Tok::StringLiteral:
+        return std::make_unique<ConstantExpr>(next().pos, Value(token.text));
+    case Tok::Nil:
+        return std::make_unique<ConstantExpr>(next().pos, Value());
+    case Tok::LParen: {
+        next();
+        ExprPtr inner = parseExpression();
+        expect(Tok::RParen);
+        return inner;
+    }
+    case Tok::LBracket:
+        return parseArrayConstructor();
+    case Tok::Identifier: {
+        ExprPtr designator = parseDesignator();
+        return designator;
+    }
+    default:
+        unexpected(QStringLiteral("Expression"));
+    }
+}
+
+ExprPtr Parser::parseDesignator()
+{
+    const Token name = expect(Tok::Identifier);
+    ExprPtr expression;
+    const bool exceptionClass = name.text.compare(QLatin1String("Exception"), Qt::CaseInsensitive) == 0
+                                && !findSymbol(QStringLiteral("exception"))
+                                && !(program_.host && program_.host->find(name.text)) && peek().kind == Tok::Dot
+                                && (peekWord("create", 1) || peekWord("createfmt", 1));
+    if (exceptionClass) {
+        next();
+        const bool withFormat = next().text.compare(QLatin1String("CreateFmt"), Qt::CaseInsensitive) == 0;
+        ExprList args = parseArguments();
+        if (args.size() != (withFormat ? 2u : 1u))
+            fail(name.pos, QStringLiteral("Exception.%1 takes %2")
+                               .arg(withFormat ? QStringLiteral("CreateFmt") : QStringLiteral("Create"),
+                                    withFormat ? QStringLiteral("a format and its values") : QStringLiteral("a message")));
+        ExprPtr values = withFormat ? std::move(args[1]) : nullptr;
+        expression = std::make_unique<ExceptionCreateExpr>(name.pos, std::move(args[0]), std::move(values));
+    } else {
+        std::optional<ExprList> args;
+        if (peek().kind == Tok::LParen)
+            args = parseArguments();
+        expression = resolveName(name, std::move(args));
+    }
+    Nesting chain(*this);
+    for (;;) {
+        chain.deeper();
+        if (accept(Tok::Dot)) {
+            const Token member = next();
+            if (!isWord(member))
+                fail(member.pos, QStringLiteral("Member name expected after '.'"));
+            if (peek().kind == Tok::LParen)
+                expression = std::make_unique<MethodCallExpr>(member.pos, std::move(expression), member.text,
+                                                              parseArguments());
+            else
+                expression = std::make_unique<MemberExpr>(member.pos, std::move(expression), member.text);
+        } else if (peek().kind == Tok::LBracket) {
+            const SourcePos pos = next().pos;
+            ExprPtr index = parseExpression();
+            if (peek().kind == Tok::Comma)
+                fail(peek().pos, QStringLiteral("Only texts can be indexed, with a single index"));
+            expect(Tok::RBracket);
+            expression = std::make_unique<IndexExpr>(pos, std::move(expression), std::move(index));
+        } else {
+            return expression;
+        }
+    }
+}
+
+ExprList Parser::parseArguments()
+{
+    expect(Tok::LParen);
+    ExprList args;
+    if (accept(Tok::RParen))
+        return args;
+    do
+        args.push_back(parseExpression());
+    while (accept(Tok::Comma));
+    expect(Tok::RParen);
+    return args;
+}
+
+ExprPtr Parser::parseSetMembership(ExprPtr value, SourcePos pos)
+{
+    if (peek().kind != Tok::LBracket)
+        return std::make_unique<InArrayExpr>(pos, std::move(value), parseSimpleExpression());
+    next();
+    std::vector<SetItem> items;
+    bool known = value->constant();
+    if (!accept(Tok::RBracket)) {
+        do {
+            SetItem item;
+            item.low = parseExpression();
+            if (accept(Tok::DotDot))
+                item.high = parseExpression();
+            known = known && item.low->constant() && (!item.high || item.high->constant());
+            items.push_back(std::move(item));
+        } while (accept(Tok::Comma));
+        expect(Tok::RBracket);
+    }
+    ExprPtr result = std::make_unique<InSetExpr>(pos, std::move(value), std::move(items));
+    return known ? folded(std::move(result)) : std::move(result);
+}
+
+ExprPtr Parser::parseArrayConstructor()
+{
+    const SourcePos pos = expect(Tok::LBracket).pos;
+    ExprList items;
+    if (!accept(Tok::RBracket)) {
+        do {
+            items.push_back(parseExpression());
+            if (peek().kind == Tok::DotDot)
+                fail(peek().pos, QStringLiteral("Ranges are allowed only in a set after 'in'"));
+        } while (accept(Tok::Comma));
+        expect(Tok::RBracket);
+    }
+    const bool known = allConstant(items);
+    ExprPtr result = std::make_unique<ArrayExpr>(pos, std::move(items));
+    return known ? folded(std::move(result)) : std::move(result);
+}
+
+ExprPtr Parser::resolveName(const Token& name, std::optional<ExprList> args)
+{
+    const QString key = name.text.toLower();
+    auto notRoutine = [&] {
+        if (args)
+            fail(name.pos, QStringLiteral("'%1' is not a routine").arg(name.text));
+    };
+    if (const Symbol* symbol = findSymbol(key)) {
+        notRoutine();
+        if (symbol->isConstant)
+            return std::make_unique<ConstantExpr>(name.pos, symbol->constant);
+        return variableExpr(name.pos, *symbol);
+    }
+    if (key == QLatin1String("true") || key == QLatin1String("false")) {
+        notRoutine();
+        return std::make_unique<ConstantExpr>(name.pos, Value(key == QLatin1String("true")));
+    }
+    if (key == QLatin1String("null") || key == QLatin1String("unassigned")) {
+        notRoutine();
+        return std::make_unique<ConstantExpr>(name.pos, Value());
+    }
+    if (program_.routines.contains(key))
+        return routineCall(name.pos, key, args ? std::move(*args) : ExprList());
+    if (const Builtin* builtin = findBuiltin(key))
+        return builtinCall(name.pos, *builtin, args ? std::move(*args) : ExprList());
+    if (auto entry = program_.host ? program_.host->find(name.text) : nullptr) {
+        if (!entry->function) {
+            notRoutine();
+            return std::make_unique<HostValueExpr>(name.pos, std::move(entry));
+        }
+        const int count = args ? int(args->size()) : 0;
+        if (count < entry->minArgs)
+            fail(name.pos, QStringLiteral("Not enough actual parameters for '%1'").arg(entry->name));
+        if (entry->maxArgs >= 0 && count > entry->maxArgs)
+            fail(name.pos, QStringLiteral("Too many actual parameters for '%1'").arg(entry->name));
+        return std::make_unique<HostCallExpr>(name.pos, std::move(entry), args ? std::move(*args) : ExprList());
+    }
+    if (!withHolders_.empty()) {
+        withNames_.emplace_back(name.text, name.pos);
+        return std::make_unique<WithMemberExpr>(name.pos, withHolders_, name.text, std::move(args));
+    }
+    // Not known yet: a routine declared further down, checked once the script is read.
+    auto stub = std::make_shared<Routine>();
+    stub->name = name.text;
+    stub->firstUse = name.pos;
+    program_.routines.insert(key, stub);
+    return routineCall(name.pos, key, args ? std::move(*args) : ExprList());
+}
+
+ExprPtr Parser::variableExpr(SourcePos pos, const Symbol& symbol) const
+{
+    return std::make_unique<VariableExpr>(pos, symbol.storage, symbol.index, symbol.type);
+}
+
+ExprPtr Parser::routineCall(SourcePos pos, const QString& name, ExprList args)
+{
+    auto call = std::make_unique<RoutineCallExpr>(pos, *program_.routines.value(name), std::move(args));
+    calls_.push_back(CallCheck{call.get(), true});
+    return call;
+}
+
+ExprPtr Parser::builtinCall(SourcePos pos, const Builtin& builtin, ExprList args)
+{
+    const QString name = QString::fromLatin1(builtin.name);
+    if (int(args.size()) < builtin.minArgs)
+        fail(pos, QStringLiteral("Not enough actual parameters for '%1'").arg(name));
+    if (int(args.size()) > builtin.maxArgs)
+        fail(pos, QStringLiteral("Too many actual parameters for '%1'").arg(name));
+    const bool known = builtin.pure && allConstant(args);
+    ExprPtr call = std::make_unique<BuiltinCallExpr>(pos, builtin, std::move(args));
+    return known ? folded(std::move(call)) : std::move(call);
+}
+
+ExprPtr Parser::binary(SourcePos pos, BinaryOp op, ExprPtr left, ExprPtr right)
+{
+    const bool known = left->constant() && right->constant();
+    ExprPtr result;
+    if ((op == BinaryOp::And || op == BinaryOp::Or) && program_.options.shortCircuitBooleans)
+        result = std::make_unique<ShortCircuitExpr>(pos, op, std::move(left), std::move(right));
+    else
+        result = std::make_unique<BinaryExpr>(pos, op, std::move(left), std::move(right));
+    return known ? folded(std::move(result)) : std::move(result);
+}
+
+ExprPtr Parser::folded(ExprPtr expression)
+{
+    Frame frame{folding_, nullptr, nullptr, nullptr};
+    try {
+        return std::make_unique<ConstantExpr>(expression->pos(), expression->evaluate(frame));
+    } catch (const ScriptError& error) {
+        foldFailures_.insert(expression.get(), error.message());
+        return expression;
+    }
+}
+
+void Parser::markAsStatement(Expr& call)
+{
+    if (auto* member = dynamic_cast<MemberExpr*>(&call)) {
+        member->preferMethod();
+        return;
+    }
+    for (auto it = calls_.rbegin(); it != calls_.rend(); ++it) {
+        if (it->call == &call) {
+            it->valueUsed = false;
+            return;
+        }
+    }
+}
+
+} // namespace kb::script::detail

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "script/FormatSettings.h"
+#include "script/ScriptError.h"
+#include "script/ScriptHost.h"
+#include "script/Value.h"
+
+#include <QStringList>
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <memory>
+
+namespace kb::script {
+
+struct ScriptOptions {
+    // Delphi's default: "a and b" skips b when a is False. Off evaluates both
+    // sides always, as the form scripts' engine is set up.
+    bool shortCircuitBooleans = true;
+    FormatSettings formats = FormatSettings::fromLocale(QLocale());
+};
+
+// Limits and hooks of one run or call. A script that runs out of steps or
+// call depth, or is stopped, ends with a ScriptError no script can catch.
+struct CallOptions {
+    // Statements and loop rounds one run may take.
+    qint64 stepBudget = 10'000'000;
+    // Script routines active at once (recursion depth), and the machine stack
+    // their nesting may take: whichever runs out first ends the script. The
+    // stack share suits a 1 MB main-thread stack.
+    int maxCallDepth = 1000;
+    std::size_t maxStackBytes = 640 * 1024;
+    // Checked at every statement; the host sets it from the user's Stop button.
+    const std::atomic<bool>* stopRequested = nullptr;
+    // What "inherited" runs: the own handler of the event being called.
+    // Without one, "inherited" does nothing.
+    std::function<void()> inherited;
+};
+
+// A script compiled once against a host: its global variables keep their
+// values from one call to the next, as a form's script does between events.
+//
+//   Script script(source, host);        // throws ScriptError (Compile)
+//   script.run();                       // the main block, if any
+//   if (script.hasRoutine("onFormBeforeShow"))
+//       script.call("onFormBeforeShow", {}, {.inherited = ownHandler});
+//
+// The language: var/const/procedure/function declarations (value, var and
+// default parameters, Result and the function-name assignment), begin..end,
+// if, case, for to/downto, while, repeat, break, continue, exit, with,
+// try..except (with "on E: Exception do") and try..finally, raise, inherited,
+// strings, integers, floats, booleans, dates, sets in "in", host objects,
+// and the usual RTL routines (IntToStr, Copy, Format, FormatDateTime, ...).
+class Script {
+public:
+    Script(const QString& source, std::shared_ptr<const ScriptHost> host, ScriptOptions options = {});
+    ~Script();
+    Script(Script&&) noexcept;
+    Script& operator=(Script&&) noexcept;
+
+    bool hasRoutine(const QString& name) const;
+    QStringList routineNames() const;
+
+    // Runs the statements outside routines (the "begin ... end." block).
+    void run(const CallOptions& options = {});
+    // Calls a routine; the result is Null for a procedure. Throws ScriptError.
+    Value call(const QString& routine, const ValueList& args = {}, const CallOptions& options = {});
+    // The same, writing the final values of var parameters back into args.
+    Value callUpdatingArgs(const QString& routine, ValueList& args, const CallOptions& options = {});
+
+    // The current value of a global variable; Null when there is none.
+    Value globalValue(const QString& name) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace kb::script
