@@ -91,7 +91,8 @@ StmtPtr Parser::parseIf()
     const SourcePos pos = next().pos;
     ExprPtr condition = parseExpression();
     expect(Tok::Then);
-    StmtPtr thenBranch = parseStatement();
+    // "if a then else b" leaves the then branch empty.
+    StmtPtr thenBranch = peek().kind == Tok::Else ? nullptr : parseStatement();
     StmtPtr elseBranch;
     if (accept(Tok::Else))
         elseBranch = parseStatement();

@@ -285,6 +285,8 @@ begin
 end.)", 1},
     Case{R"(var R: Integer;
 begin if False then R := 1 else if True then R := 2 else R := 3; end.)", 2},
+    Case{R"(var R: Integer;
+begin if R = 0 then else R := 5; if R <> 0 then else R := 6; end.)", 6},
     Case{R"(var R: string;
 begin R := 'abc'; R[2] := 'X'; R := R + R[1]; end.)", u"aXca"},
     Case{R"(const Kat = 3; Ad = 'Oda' + ' ' + 'No';
