@@ -7,6 +7,11 @@ bash scripts/build.sh -DKB_BUILD_TESTS=OFF
 program_dir="$PWD/build/station"
 mkdir -p "$program_dir"
 export KARTBAS_PROGRAM_DIR="$program_dir"
+# The first run makes the demo hotel; later runs keep what the station wrote.
+rooms=$(build/bin/kartbas-cli sql "SELECT COUNT(*) AS N FROM ODALAR" 2>/dev/null | sed -n 2p || true)
+if [ "${rooms:-0}" = "0" ]; then
+  build/bin/kartbas-cli demo-db
+fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found; starting the station on a virtual screen (xvfb-run)." >&2
   exec xvfb-run -a build/bin/kartbas "$@"

@@ -9,16 +9,34 @@
 
 namespace kb::cli {
 
+bool refuseUnlessEmbedded(const QString& verb)
+{
+    // Without logins a statement could reach a shared server unchecked.
+    if (db::ConnectionString::parse(FSDM->DB.connectionString()).isEmbedded())
+        return true;
+    ui().showError(QStringLiteral("The %1 verb runs only on the embedded database.").arg(verb));
+    return false;
+}
+
+std::optional<int> intOption(QStringList& args, const QString& name)
+{
+    const int at = args.indexOf(name);
+    if (at < 0)
+        return std::nullopt;
+    bool ok = false;
+    const int value = args.value(at + 1).toInt(&ok);
+    if (!ok)
+        throw UsageError{name + QStringLiteral(" needs a whole number")};
+    args.remove(at, 2);
+    return value;
+}
+
 int runSqlVerb(const QStringList& args)
 {
     if (args.size() != 1)
         throw UsageError{QStringLiteral("sql takes one statement text")};
-    // Without logins a statement could reach a shared server unchecked; until
-    // users exist, this verb serves only the embedded database of this computer.
-    if (!db::ConnectionString::parse(FSDM->DB.connectionString()).isEmbedded()) {
-        ui().showError(QStringLiteral("The sql verb runs only on the embedded database."));
+    if (!refuseUnlessEmbedded(QStringLiteral("sql")))
         return Failed;
-    }
     try {
         db::ExecResult result = FSDM->DB.execute(args.first());
         QTextStream out(stdout);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <optional>
 
 namespace kb::cli {
 
@@ -13,5 +14,18 @@ struct UsageError {
 
 // sql TEXT: a query prints its rows, a command the number of rows it changed.
 int runSqlVerb(const QStringList& args);
+// demo-db [--rooms N] [--reservations N] [--seed N]: fills the embedded demo database.
+int runDemoDbVerb(const QStringList& args);
+// upgrade: the start-up sequence has run; nothing more to do.
+int runUpgradeVerb(const QStringList& args);
+// param get SECTION KEY [DEFAULT] | param set SECTION KEY VALUE
+int runParamVerb(const QStringList& args);
+
+// Until logins exist, verbs that change data serve only the embedded database
+// of this computer; false (after saying so) for any other.
+bool refuseUnlessEmbedded(const QString& verb);
+
+// The value of an option "--name N" as a whole number; nullopt when absent.
+std::optional<int> intOption(QStringList& args, const QString& name);
 
 } // namespace kb::cli

@@ -19,7 +19,12 @@ namespace {
 const char* const kUsage =
     "usage: kartbas-cli [--program-dir DIR] VERB ...\n"
     "verbs:\n"
-    "  sql TEXT    run a statement on the configured database\n";
+    "  sql TEXT                         run a statement on the configured database\n"
+    "  demo-db [--rooms N] [--reservations N] [--seed N]\n"
+    "                                   fill the embedded demo database with a hotel\n"
+    "  upgrade                          run the start-up sequence on the configured database\n"
+    "  param get SECTION KEY [DEFAULT]  print a parameter\n"
+    "  param set SECTION KEY VALUE      change a parameter and print it\n";
 
 // Start-up as the station does it, without windows: settings, connection.
 bool startSystemDataModule(TFSDM& sdm)
@@ -48,6 +53,9 @@ int main(int argc, char* argv[])
     QStringList args = QCoreApplication::arguments().mid(1);
     const std::map<QString, std::function<int(const QStringList&)>> verbs = {
         {QStringLiteral("sql"), cli::runSqlVerb},
+        {QStringLiteral("demo-db"), cli::runDemoDbVerb},
+        {QStringLiteral("upgrade"), cli::runUpgradeVerb},
+        {QStringLiteral("param"), cli::runParamVerb},
     };
     try {
         initProgramFolder(args);
