@@ -6,6 +6,8 @@
 #include "script/HostError.h"
 #include "script/Operators.h"
 
+#include <algorithm>
+
 namespace kb::script::detail {
 
 namespace {

@@ -3,6 +3,7 @@
 #include "script/Conversions.h"
 #include "script/HostError.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kb::script::detail {

@@ -4,6 +4,8 @@
 #include "script/HostError.h"
 #include "script/Lexer.h"
 
+#include <algorithm>
+
 namespace kb::script::detail {
 
 namespace {

@@ -3,6 +3,8 @@
 
 #include "script/Lexer.h"
 
+#include <algorithm>
+
 namespace kb::script::detail {
 
 namespace {
