@@ -120,9 +120,6 @@ public:
     // completed while LongSqlLogOn; installed by the logging services.
     std::function<void(data::Connection& connection, const QString& sql)> checkSlowStatement;
 
-    // Makes sure the access-tracking tables exist; installed by schema maintenance.
-    std::function<void()> ensureAccessTables;
-
     // The check-list dialog (TFLCSecim): row texts and their first checks in,
     // the checks at OK out; nullopt when cancelled. Unset: always cancelled.
     std::function<std::optional<QList<bool>>(const QStringList& rows, const QList<bool>& checked)> showCheckList;

@@ -2,6 +2,7 @@
 
 #include "app/TFSDM.h"
 #include "data/ParameterStore.h"
+#include "data/Schema.h"
 #include "data/SqlLiterals.h"
 #include "data/SqlRoutines.h"
 
@@ -15,8 +16,7 @@ void RecordAccess(const QString& status)
 {
     if (!FSDM->IsSqlServer)
         return;
-    if (FSDM->ensureAccessTables)
-        FSDM->ensureAccessTables();
+    EnsureAccessTables();
     if (GetParam(QStringLiteral("Sistem"), QStringLiteral("Erisimleri izle"), QStringLiteral("1")) != QLatin1String("1"))
         return;
     const QString userId = SQLLookup(QStringLiteral("SELECT USERID FROM [USER] WHERE KODU=") + QuotedSql(FSDM->UserCode));

@@ -11,14 +11,6 @@ class AccessLogTest : public test::ServicesTest {
 protected:
     AccessLogTest()
     {
-        sdm().ensureAccessTables = [this] {
-            ++ensured;
-            if (count(QStringLiteral("sysobjects"), QStringLiteral("name='ERISIM'")) == 0)
-                exec(QStringLiteral("CREATE TABLE [dbo].[ERISIM] ([ERISIMID] [int] IDENTITY (1, 1) NOT NULL, "
-                                    "[USERID] [int] NULL, [SUBEID] [int] NULL, [TARIH] [datetime] NULL, "
-                                    "[SAAT] [datetime] NULL, [STATU] [nvarchar] (1) NULL, "
-                                    "CONSTRAINT [PK_ERISIM] PRIMARY KEY CLUSTERED ([ERISIMID]))"));
-        };
         exec(QStringLiteral("INSERT INTO [USER] (KODU,ADI) VALUES ('ONBURO','Ön Büro')"));
         exec(QStringLiteral("INSERT INTO [USER] (KODU,ADI) VALUES ('ADMIN','Yönetici')"));
         sdm().UserCode = QStringLiteral("ADMIN");
@@ -37,7 +29,11 @@ protected:
         return rows;
     }
 
-    int ensured = 0;
+    bool accessTablesMade()
+    {
+        return count(QStringLiteral("sysobjects"), QStringLiteral("name='ERISIM'")) == 1;
+    }
+
     const QString today = QDate::currentDate().toString(Qt::ISODate);
 };
 
@@ -48,7 +44,6 @@ TEST_F(AccessLogTest, TheUsersOneRowHoldsTheLastAccess)
     sdm().DB.eSUBEID = QStringLiteral("3");
     RecordAccess(QStringLiteral("A"));
     EXPECT_EQ(accessRows(), QStringList{QStringLiteral("2|3|A|") + today});
-    EXPECT_EQ(ensured, 2);
     EXPECT_TRUE(user.events().isEmpty());
 }
 
@@ -63,7 +58,7 @@ TEST_F(AccessLogTest, NothingIsWrittenWhileTrackingIsOff)
 {
     SetParam(QStringLiteral("Sistem"), QStringLiteral("Erisimleri izle"), QStringLiteral("0"));
     RecordAccess(QStringLiteral("A"));
-    EXPECT_EQ(ensured, 1) << "the tables are made sure of first";
+    EXPECT_TRUE(accessTablesMade()) << "the tables are made sure of first";
     EXPECT_TRUE(accessRows().isEmpty());
 }
 
@@ -71,7 +66,7 @@ TEST_F(AccessLogTest, JetDatabasesKeepNoAccessRows)
 {
     sdm().IsSqlServer = false;
     RecordAccess(QStringLiteral("A"));
-    EXPECT_EQ(ensured, 0);
+    EXPECT_FALSE(accessTablesMade());
     EXPECT_EQ(count(QStringLiteral("CONFIG")), 0);
 }
 
