@@ -84,6 +84,31 @@ TEST_F(SqliteEngineTest, ExpressionHoldingAStoredDateReadsAsADate)
     EXPECT_EQ(r.cursor->columns()[1].type, FieldType::String);
 }
 
+TEST_F(SqliteEngineTest, StoredDateShapesAreReadAndOthersAreNotDates)
+{
+    engine->execute(QStringLiteral("CREATE TABLE T (D DATETIME)"));
+    const struct {
+        const char* stored;
+        QDateTime expected;
+    } cases[] = {
+        {"2026-12-13 14:30:05.250", QDateTime(QDate(2026, 12, 13), QTime(14, 30, 5, 250))},
+        {"2026-12-13 14:30:05", QDateTime(QDate(2026, 12, 13), QTime(14, 30, 5))},
+        {"2026-12-13T14:30", QDateTime(QDate(2026, 12, 13), QTime(14, 30))},
+        {"2026-12-13", QDateTime(QDate(2026, 12, 13), QTime(0, 0))},
+        {"2026-02-30 10:00:00.000", QDateTime()},
+        {"2026-12-13 25:00:00.000", QDateTime()},
+        {"13.12.2026", QDateTime()},
+        {"2026-12-13 1x:00", QDateTime()},
+    };
+    for (const auto& c : cases) {
+        engine->execute(QStringLiteral("DELETE FROM T"));
+        engine->execute(QStringLiteral("INSERT INTO T (D) VALUES (?)"), {QString::fromLatin1(c.stored)});
+        ExecResult r = engine->execute(QStringLiteral("SELECT D FROM T"));
+        ASSERT_TRUE(r.cursor->next());
+        EXPECT_EQ(r.cursor->value(0).toDateTime(), c.expected) << c.stored;
+    }
+}
+
 TEST_F(SqliteEngineTest, MisspeltQuotedColumnIsAnError)
 {
     engine->execute(QStringLiteral("CREATE TABLE T (A INT)"));

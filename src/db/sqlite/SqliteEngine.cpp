@@ -20,17 +20,41 @@ QString dateTimeText(const QDateTime& value)
     return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
 }
 
+// The stored shape "yyyy-MM-dd[ HH:mm[:ss[.zzz]]]" (or with a "T") read by
+// position: a list of dates is read without a format parser per value.
 QDateTime parseDateTime(const QString& text)
 {
-    static const char* const formats[] = {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss",
-                                          "yyyy-MM-dd HH:mm", "yyyy-MM-dd",
-                                          "yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss"};
-    for (const char* format : formats) {
-        QDateTime value = QDateTime::fromString(text, QLatin1String(format));
-        if (value.isValid())
-            return value;
+    const auto number = [&text](qsizetype at, int length) {
+        int value = 0;
+        for (qsizetype i = at; i < at + length; ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            value = value * 10 + (c - u'0');
+        }
+        return value;
+    };
+    const qsizetype size = text.size();
+    if (size < 10 || text.at(4) != u'-' || text.at(7) != u'-')
+        return {};
+    const QDate date(number(0, 4), number(5, 2), number(8, 2));
+    int hour = 0, minute = 0, second = 0, millisecond = 0;
+    if (size >= 16) {
+        if ((text.at(10) != u' ' && text.at(10) != u'T') || text.at(13) != u':')
+            return {};
+        hour = number(11, 2);
+        minute = number(14, 2);
+        if (size >= 19)
+            second = text.at(16) == u':' ? number(17, 2) : -1;
+        if (size >= 23)
+            millisecond = text.at(19) == u'.' ? number(20, 3) : -1;
+    } else if (size != 10) {
+        return {};
     }
-    return {};
+    const QTime time(hour, minute, second, millisecond);
+    if (!date.isValid() || !time.isValid())
+        return {};
+    return QDateTime(date, time);
 }
 
 void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value)
