@@ -4,6 +4,7 @@
 #include "app/TFSDM.h"
 #include "core/ProgramFolder.h"
 #include "core/UserInterface.h"
+#include "data/ParamCache.h"
 #include "db/ConnectionString.h"
 #include "platform/Locale.h"
 
@@ -297,6 +298,7 @@ void TFDYSec::createDatabase()
     SetDatabaseIni(kServerParams, QStringLiteral("Numeric Pswd Encrypted"), ESQLServerPsd->text());
     SetDatabaseIni(kServerParams, QStringLiteral("Login Name"), ESQLServerUser->text().trimmed());
     FSDM->IsSqlServer = true;
+    ParamCacheClear();
     LoadDatabaseSettings();
     ProgressBar->setValue(1);
     if (!FSDM->createDatabase || !FSDM->createDatabase(name)) {
@@ -311,6 +313,8 @@ void TFDYSec::createDatabase()
 
 void TFDYSec::finishDatabaseChange()
 {
+    // Parameters read so far belong to the database left behind.
+    ParamCacheClear();
     try {
         LoadDatabaseSettings();
         FSDM->DB.open();
