@@ -96,8 +96,8 @@ struct FailureCase {
     std::function<bool(const QString&)> run;
     bool query;
     std::function<QList<ScriptedUserInterface::Event>(const QString& provider, const QString& sql)> shown;
-    bool logged;       // the shown errors also go to the error log
-    QString statusLine;  // "provider" for the provider's text
+    bool logged;      // the shown errors also go to the error log
+    bool statusLine;  // the provider's text goes to status panel 0
 };
 
 QList<ScriptedUserInterface::Event> nothing(const QString&, const QString&) { return {}; }
@@ -120,22 +120,22 @@ TEST_F(SqlRoutinesTest, EachRoutineReportsAFailingStatementItsOwnWay)
     };
     std::unique_ptr<data::TDDSet> own;
     const FailureCase cases[] = {
-        {"RunSql query", RunSql, true, nothing, false, QString()},
-        {"RunSql command", RunSql, false, nothing, false, QStringLiteral("provider")},
-        {"RunSqlWide query", RunSqlWide, true, queryFailed, true, QString()},
-        {"RunSqlWide command", RunSqlWide, false, commandFailed, true, QString()},
-        {"RunLookupSql query", RunLookupSql, true, queryFailed, true, QString()},
-        {"RunLookupSql command", RunLookupSql, false, commandFailed, true, QString()},
-        {"RunSql2 query", RunSql2, true, infoBox, false, QString()},
-        {"RunSql3 query", RunSql3, true, infoBox, false, QString()},
-        {"RunSql6 query", RunSql6, true, infoBox, false, QString()},
-        {"SqlHasRows", SqlHasRows, true, existenceFailed, true, QString()},
-        {"SqlHasRows2", SqlHasRows2, true, existenceFailed, true, QString()},
-        {"SqlHasRowsDate", SqlHasRowsDate, true, existenceFailed, true, QString()},
-        {"SqlExists", SqlExists, true, nothing, false, QStringLiteral("provider")},
+        {"RunSql query", RunSql, true, nothing, false, false},
+        {"RunSql command", RunSql, false, nothing, false, true},
+        {"RunSqlWide query", RunSqlWide, true, queryFailed, true, false},
+        {"RunSqlWide command", RunSqlWide, false, commandFailed, true, false},
+        {"RunLookupSql query", RunLookupSql, true, queryFailed, true, false},
+        {"RunLookupSql command", RunLookupSql, false, commandFailed, true, false},
+        {"RunSql2 query", RunSql2, true, infoBox, false, false},
+        {"RunSql3 query", RunSql3, true, infoBox, false, false},
+        {"RunSql6 query", RunSql6, true, infoBox, false, false},
+        {"SqlHasRows", SqlHasRows, true, existenceFailed, true, false},
+        {"SqlHasRows2", SqlHasRows2, true, existenceFailed, true, false},
+        {"SqlHasRowsDate", SqlHasRowsDate, true, existenceFailed, true, false},
+        {"SqlExists", SqlExists, true, nothing, false, true},
         {"OpenNewQuery", [&own](const QString& sql) { return OpenNewQuery(own, sql); }, true,
          [](const QString& provider, const QString&) { return QList<Event>{{MessageKind::Error, provider}}; }, true,
-         QString()},
+         false},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.routine);
@@ -159,13 +159,13 @@ TEST_F(SqlRoutinesTest, EachRoutineReportsAFailingStatementItsOwnWay)
                 expectedLog.append(event.text);
         }
         EXPECT_EQ(errorLogValues(), expectedLog);
-        EXPECT_EQ(user.statusText(0), c.statusLine.isEmpty() ? QString() : provider);
+        EXPECT_EQ(user.statusText(0), c.statusLine ? provider : QString());
         EXPECT_FALSE(user.busy());
         EXPECT_TRUE(RunSql(QStringLiteral("UPDATE SUBELER SET SUBEADI='x'"))) << "the program goes on";
     }
 }
 
-TEST_F(SqlRoutinesTest, RunSql2And6PassAFailingCommandToTheCaller)
+TEST_F(SqlRoutinesTest, NumberedRoutinesPassAFailingCommandToTheCaller)
 {
     EXPECT_THROW(RunSql2(kBadCommand), db::SqlError);
     EXPECT_THROW(RunSql3(kBadCommand), db::SqlError);
