@@ -129,6 +129,21 @@ void LoadDatabaseSettings()
         loadFromDatabaseIni(sdm);
 }
 
+db::EngineEnvironment CurrentEngineEnvironment()
+{
+    db::EngineEnvironment environment;
+    environment.programFolder = programFolder();
+    environment.dataFolder = AppFolder(QStringLiteral("Data"));
+    environment.odbcDriver = GetDatabaseIni(QStringLiteral("SQL Server Params"), QStringLiteral("ODBC Driver"),
+#ifdef _WIN32
+                                            QStringLiteral("ODBC Driver 17 for SQL Server")
+#else
+                                            QStringLiteral("FreeTDS")
+#endif
+    );
+    return environment;
+}
+
 QString MasterConnectionString(const QString& server, const QString& login, const QString& password)
 {
     return sqlServerConnectionString(server, login, password, QStringLiteral("master"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/EngineFactory.h"
+
 #include <QString>
 
 namespace kb {
@@ -21,6 +23,9 @@ void LoadDatabaseSettings();
 void BuildConnectionString(TZenvaroDB& connection, const QString& databaseName);
 // Reloads the settings and builds the connection string with DatabaseName.
 void ApplyConnectionSettings(TZenvaroDB& connection);
+
+// Where engines find the program folder, the embedded databases and the ODBC driver.
+db::EngineEnvironment CurrentEngineEnvironment();
 
 // The master-catalogue connection string for a server and login.
 QString MasterConnectionString(const QString& server, const QString& login, const QString& password);

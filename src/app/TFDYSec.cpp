@@ -220,7 +220,7 @@ bool TFDYSec::showDatabases()
     listOpened_ = false;
     try {
         DBC.close();
-        DBC.setEnvironment(FSDM->DB.environment());
+        DBC.setEnvironment(CurrentEngineEnvironment());
         DBC.setConnectionString(MasterConnectionString(ESQLServerName->text().trimmed(),
                                                        ESQLServerUser->text().trimmed(), ESQLServerPsd->text()));
         DBC.open();

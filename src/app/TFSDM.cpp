@@ -15,21 +15,6 @@ TFSDM* FSDM = nullptr;
 
 namespace {
 
-db::EngineEnvironment engineEnvironment()
-{
-    db::EngineEnvironment environment;
-    environment.programFolder = programFolder();
-    environment.dataFolder = AppFolder(QStringLiteral("Data"));
-    environment.odbcDriver = GetDatabaseIni(QStringLiteral("SQL Server Params"), QStringLiteral("ODBC Driver"),
-#ifdef _WIN32
-                                            QStringLiteral("ODBC Driver 17 for SQL Server")
-#else
-                                            QStringLiteral("FreeTDS")
-#endif
-    );
-    return environment;
-}
-
 // Makes a new, empty database on the configured server.
 bool createEmptyDatabase(const QString& name)
 {
@@ -79,7 +64,7 @@ TFSDM::~TFSDM()
 
 void TFSDM::installConnectionHandlers()
 {
-    const auto environment = [](TZenvaroDB& connection) { connection.setEnvironment(engineEnvironment()); };
+    const auto environment = [](TZenvaroDB& connection) { connection.setEnvironment(CurrentEngineEnvironment()); };
 
     // Every (re)connection of DB reads Database.Ini again, so a change made by
     // the "Database Operations" dialog takes effect without a restart.
