@@ -1,0 +1,105 @@
+#include "app/Initialisation.h"
+#include "app/TFSDM.h"
+#include "core/ProgramFolder.h"
+#include "core/ScriptedUserInterface.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kb;
+
+namespace {
+
+QVariant scalar(TFSDM& sdm, const QString& sql)
+{
+    auto result = sdm.DB.execute(sql);
+    return result.cursor && result.cursor->next() ? result.cursor->value(0) : QVariant();
+}
+
+// A first start on a computer without SQL Server: the demo database is made
+// by the creation script and filled with every parameter of the start-up.
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override { setProgramFolder(dir.path()); }
+
+    QTemporaryDir dir;
+    ScriptedUserInterface user;
+    ScopedUserInterface scoped{user};
+};
+
+TEST_F(StartupTest, FirstStartWritesEveryParameterTheHotelRowAndTheProgramDate)
+{
+    TFSDM sdm{{}};
+    DataModuleCreate(sdm);
+    EXPECT_TRUE(user.events().isEmpty()) << user.texts().join(QLatin1Char('\n')).toStdString();
+
+    const struct {
+        const char* section;
+        const char* key;
+        const char* value;
+    } parameters[] = {
+        {"Excel", "Excelde Background Renkleri Kullan", "1"},
+        {"Menu", "Kullanıcı Tanımlı Raporlar Network User Name Gore", "0"},
+        {"Gorunum", "Std Formda Koyu Yazi", "1"},
+        {"Gorunum", "Std Formda Yazi Buyuklugu Degissin", "1"},
+        {"Gorunum", "Std Formda Yazi Fontu", "9"},
+        {"TL", "TL Kodu", "TL"},
+        {"TL", "Ana Para Birimi", "TL"},
+        {"Rapor Tasarım", "Raporlarken SQL i Filitreleri ile Birlikte Göster", "0"},
+        {"Sistem", "Ozel Yetkiniz Yok Mesajı", ""},
+        {"Sistem", "Parametreleri Hafızada Tut", "1"},
+        {"DataSet", "Listelerde Std Kayit Sayisi", "1000"},
+        {"Sistem", "Log Tutma Aktif", "1"},
+        {"Sistem", "Form Adı Kaydet Modu", "0"},
+        {"Genel Tanimlar", "Mizanda Bakiye Sutunlarini Fark Alarak Hesapla", "0"},
+        {"Rapor Tasarim", "Ekran Ciktisina Mudahale Edilemesin", "1"},
+        {"TL", "TL Std Kusurat", "2"},
+        {"Sistem", "MDI Sistem Std Olarak Aktif", "1"},
+        {"Sistem", "UZUNSQL Log tutma aktif", "0"},
+        {"Sistem", "UZUNSQL logu icin alt limit (3 sn.)", "3"},
+        {"Sistem", "Ekranda Listeler Koyu Formatta Gorunsun", "0"},
+        {"Onburo Indexleri", "Iliskisel veritabani (Foreign Key) hatalarinin tumunde Duzeltme Ekrani Gelsin", "0"},
+    };
+    for (const auto& p : parameters) {
+        const QString where = QStringLiteral("PROGNAME='HOTEL' AND SECTIONSTR=N'%1' AND KEYNAME=N'%2'")
+                                  .arg(QString::fromUtf8(p.section), QString::fromUtf8(p.key));
+        EXPECT_EQ(scalar(sdm, QStringLiteral("SELECT COUNT(*) FROM CONFIG WHERE ") + where).toInt(), 1) << p.key;
+        EXPECT_EQ(scalar(sdm, QStringLiteral("SELECT VALUESTR FROM CONFIG WHERE ") + where).toString(),
+                  QString::fromUtf8(p.value))
+            << p.key;
+    }
+    const QString station = QStringLiteral("SELECT COUNT(*) FROM CONFIG WHERE SECTIONSTR LIKE '%-Printer' AND KEYNAME LIKE 'Listeden%'");
+    EXPECT_EQ(scalar(sdm, station).toInt(), 1);
+
+    EXPECT_EQ(scalar(sdm, QStringLiteral("SELECT OTEL FROM OTEL")).toString(), QStringLiteral("VOSKUDEMO"));
+    EXPECT_EQ(sdm.HotelName, QStringLiteral("VOSKUDEMO"));
+    EXPECT_EQ(scalar(sdm, QStringLiteral("SELECT COUNT(*) FROM PTARIH")).toInt(), 1);
+    EXPECT_EQ(scalar(sdm, QStringLiteral("SELECT COUNT(*) FROM LOG WHERE ISLEM = 'SETPROGDATE'")).toInt(), 1);
+    EXPECT_EQ(scalar(sdm, QStringLiteral("SELECT COUNT(*) FROM DOVIZ WHERE KODU = 'TL'")).toInt(), 1);
+    EXPECT_EQ(scalar(sdm, QStringLiteral("SELECT COUNT(*) FROM dbo.sysobjects WHERE name IN "
+                                         "('LOGLISTESI','ERISIM','FORMLAR','FORMDETAY','TDMENU','TDCONNSTR')")).toInt(), 6);
+    EXPECT_TRUE(sdm.ParamCacheOn);
+    EXPECT_TRUE(sdm.RightsCheckOn);
+    EXPECT_FALSE(sdm.TranslationOn);
+}
+
+TEST_F(StartupTest, SecondStartOnlyReads)
+{
+    {
+        TFSDM first{{}};
+        DataModuleCreate(first);
+    }
+    TFSDM second{{}};
+    QStringList changes;
+    second.DB.onWillExecute = [&changes, handler = second.DB.onWillExecute](data::Connection& c, const QString& sql) {
+        const QString head = sql.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
+        if (head != QLatin1String("SELECT"))
+            changes << sql;
+        handler(c, sql);
+    };
+    DataModuleCreate(second);
+    EXPECT_TRUE(changes.isEmpty()) << changes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(second.HotelName, QStringLiteral("VOSKUDEMO"));
+}
+
+} // namespace
