@@ -169,14 +169,18 @@ void ApplyConnectionSettings(TZenvaroDB& connection)
     BuildConnectionString(connection, FSDM->DatabaseName);
 }
 
+QString DefaultServerNameFor(const std::optional<QStringList>& installedInstances, const QString& computerName)
+{
+    if (!installedInstances)
+        return db::kEmbeddedServerName;
+    if (installedInstances->contains(InstanceName))
+        return computerName + QLatin1Char('\\') + InstanceName;
+    return {};
+}
+
 QString DefaultServerName()
 {
-    const auto instances = platform::installedSqlServerInstances();
-    if (!instances)
-        return db::kEmbeddedServerName;
-    if (instances->contains(InstanceName))
-        return platform::computerName() + QLatin1Char('\\') + InstanceName;
-    return {};
+    return DefaultServerNameFor(platform::installedSqlServerInstances(), platform::computerName());
 }
 
 void ConnectMaster()

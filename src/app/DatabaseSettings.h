@@ -3,6 +3,8 @@
 #include "db/EngineFactory.h"
 
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 namespace kb {
 
@@ -34,6 +36,8 @@ QString MasterConnectionString(const QString& server, const QString& login, cons
 // on this computer when it is registered; the embedded engine when this computer
 // has no SQL Server; empty when SQL Server is installed without that instance.
 QString DefaultServerName();
+// The same for a list of registered instances (nullopt: no SQL Server tools).
+QString DefaultServerNameFor(const std::optional<QStringList>& installedInstances, const QString& computerName);
 
 // Connects ADOdb to the master catalogue of the server in Database.Ini. Throws db::SqlError.
 void ConnectMaster();

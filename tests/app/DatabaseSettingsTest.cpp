@@ -4,6 +4,7 @@
 #include "core/ProgramFolder.h"
 #include "core/ScriptedUserInterface.h"
 #include "db/ConnectionString.h"
+#include "platform/SqlServerInstances.h"
 
 #include <QDir>
 #include <QFile>
@@ -183,3 +184,25 @@ TEST_F(DatabaseSettingsTest, RecordFormNameAppendsOnceAndOnlyInSaveMode)
 }
 
 } // namespace
+
+TEST(DefaultServerName, MakersInstanceElseEmbeddedElseNone)
+{
+    const QString pc = QStringLiteral("RESEPSIYON1");
+    EXPECT_EQ(DefaultServerNameFor(std::nullopt, pc), db::kEmbeddedServerName);
+    EXPECT_EQ(DefaultServerNameFor(QStringList{QStringLiteral("MSSQLSERVER"), QStringLiteral("VOSKUSQL")}, pc),
+              QStringLiteral("RESEPSIYON1\\VOSKUSQL"));
+    EXPECT_EQ(DefaultServerNameFor(QStringList{QStringLiteral("voskusql")}, pc), QString());
+    EXPECT_EQ(DefaultServerNameFor(QStringList(), pc), QString());
+}
+
+TEST(InstalledInstances, RegistryMultiStringSplitsAtZerosAndEndsAtTheEmptyName)
+{
+    const auto utf16 = [](const char16_t* text, int units) {
+        return QByteArray(reinterpret_cast<const char*>(text), units * 2);
+    };
+    EXPECT_EQ(platform::splitMultiString(utf16(u"MSSQLSERVER\0VOSKUSQL\0\0", 23)),
+              (QStringList{QStringLiteral("MSSQLSERVER"), QStringLiteral("VOSKUSQL")}));
+    EXPECT_EQ(platform::splitMultiString(utf16(u"\0", 1)), QStringList());
+    EXPECT_EQ(platform::splitMultiString(utf16(u"TEK\0", 4)), QStringList{QStringLiteral("TEK")});
+    EXPECT_EQ(platform::splitMultiString(QByteArray()), QStringList());
+}
