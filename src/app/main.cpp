@@ -1,6 +1,7 @@
 #include "app/DatabaseBrowser.h"
 #include "app/Initialisation.h"
 #include "app/ProgramIdentity.h"
+#include "app/TFDM.h"
 #include "app/TFDYSec.h"
 #include "app/TFLCSecim.h"
 #include "app/TFSDM.h"
@@ -37,6 +38,7 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    TFDM dataModule;
     DatabaseBrowser window;
     window.show();
     return app.exec();

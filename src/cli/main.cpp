@@ -4,6 +4,7 @@
 #include "app/DatabaseSettings.h"
 #include "app/Initialisation.h"
 #include "app/ProgramIdentity.h"
+#include "app/TFDM.h"
 #include "app/TFSDM.h"
 #include "core/ProgramFolder.h"
 
@@ -68,6 +69,7 @@ int main(int argc, char* argv[])
         TFSDM sdm({});
         if (!startSystemDataModule(sdm))
             return cli::Failed;
+        TFDM dataModule;
         return verb->second(args.mid(1));
     } catch (const cli::UsageError& e) {
         QTextStream err(stderr);
