@@ -55,7 +55,6 @@ GridModel::GridModel(data::DataSource* source, QObject* parent)
     : QAbstractItemModel(parent), root_(std::make_unique<Group>())
 {
     setDataSource(source);
-    rebuild();
 }
 
 GridModel::~GridModel() = default;

@@ -39,6 +39,9 @@ bool reopenWith(data::TDDSet& dataSet, const QueryProperties& wanted)
     } catch (...) {
         setProperties(dataSet, previous);
         dataSet.close();
+        // The failed SELECT is still the command text; the properties make it anew.
+        if (!dataSet.eNotClrCT)
+            dataSet.setCommandText(QString());
         try {
             dataSet.open();
         } catch (...) {
