@@ -47,6 +47,9 @@ public:
     data::TDDSet qL;                         // look-ups
     data::TDDSet qRapor, qRapor2, qRaporTarih;  // existence tests
     data::TDDSet qConfig;                    // parameter reads
+    // The user table ("SELECT  * FROM [USER]"); its fields and rules are set
+    // up by the users subsystem at first use.
+    data::TDDSet tUser;
 
     // Connection settings (Database.Ini or the command line).
     bool IsSqlServer = true;
@@ -63,6 +66,12 @@ public:
     QString UserPassword;
     int UserLevel = 0;
     QString UserBranchCodes;  // comma list of the branches the user is limited to; empty: no limit
+    QString UserTitle;
+    bool LoggedIn = false;  // a login has succeeded in the current login dialog run
+    QString LoginBranchId;
+    QString LoginBranchCode;
+    QString LoginBranchName;
+    QString BranchFilter = QStringLiteral("1=1");  // limits rows to the user's branch
     QString LanguageCode = QStringLiteral("tr");
     bool TranslationOn = false;
     QString LoginDatabaseName;  // the database chosen at login

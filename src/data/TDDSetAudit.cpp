@@ -24,6 +24,9 @@ QString loggedText(const Field& field, const QVariant& value)
 
 bool isLogged(const Field& field) { return field.kind() == FieldKind::Data && !field.isBlob(); }
 
+// Passwords never reach the log.
+bool isPassword(const Field& field) { return field.fieldName().compare(QLatin1String("SIFRESI"), Qt::CaseInsensitive) == 0; }
+
 QString firstFieldText(const DataSet& dataSet)
 {
     return dataSet.fieldCount() > 0 ? loggedText(dataSet.field(0), dataSet.field(0).value()) : QString();
@@ -67,8 +70,7 @@ std::optional<AuditRow> postAuditRow(const DataSet& dataSet, const QString& tabl
     QString content;
     for (int i = 0; i < dataSet.fieldCount(); ++i) {
         const Field& f = dataSet.field(i);
-        // Passwords never reach the log.
-        if (!isLogged(f) || f.fieldName().compare(QLatin1String("SIFRESI"), Qt::CaseInsensitive) == 0)
+        if (!isLogged(f) || isPassword(f))
             continue;
         QString line = paddedName(f);
         if (editing && differs(f)) {
@@ -95,7 +97,7 @@ AuditRow deleteAuditRow(const DataSet& dataSet, const QString& table, const QStr
     QString content;
     for (int i = 0; i < dataSet.fieldCount(); ++i) {
         const Field& f = dataSet.field(i);
-        if (f.kind() == FieldKind::Data)
+        if (f.kind() == FieldKind::Data && !isPassword(f))
             content += paddedName(f) + QLatin1Char(' ') + loggedText(f, f.value()) + QLatin1Char('\r');
     }
     AuditRow row = baseRow(user);
