@@ -1,0 +1,10 @@
+#include "reports/ReportTexts.h"
+
+namespace kb {
+
+QString ReportConditionsText;
+QString ReportTitleText;
+QString PageHeaderLine1;
+QString PageHeaderLine2;
+
+} // namespace kb

@@ -1,0 +1,60 @@
+#include "reports/TextReportHost.h"
+
+#include "app/Messages.h"
+#include "core/ProgramFolder.h"
+#include "core/UserInterface.h"
+#include "reports/TemplateFiles.h"
+
+#include <QFileInfo>
+
+namespace kb {
+namespace {
+
+TextReportHost defaultHost;
+TextReportHost* installedHost = nullptr;
+
+} // namespace
+
+void TextReportHost::notAvailable(const QString& output)
+{
+    ShowWarning(output + QStringLiteral(": this output is not available in this program."));
+}
+
+void TextReportHost::showScreen(const QString&, const QStringList&) { notAvailable(QStringLiteral("Ekran I")); }
+
+void TextReportHost::showAutoLayout(const QString&, data::DataSet*) { notAvailable(QStringLiteral("Ekran II")); }
+
+void TextReportHost::exportSpreadsheet(data::DataSet*, const QString&) { notAvailable(QStringLiteral("Excel")); }
+
+void TextReportHost::saveXml(data::DataSet*) { notAvailable(QStringLiteral("XML")); }
+
+void TextReportHost::runFastReport(const QString& designName, data::DataSet*) { notAvailable(designName); }
+
+void TextReportHost::printRaw(const QStringList&, const QString&, const QString&) { notAvailable(QStringLiteral("Yazıcı")); }
+
+void TextReportHost::saveTextFile(const QStringList& lines)
+{
+    QString path = ui().chooseSaveFile(QString(), AppFolder(QStringLiteral("Text")), QStringLiteral("Text (*.txt)"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".Txt");
+    if (!reports::WriteTextLines(path, lines))
+        ShowError(path + QStringLiteral(": the file cannot be written."));
+}
+
+void TextReportHost::editTemplate(const QString& path)
+{
+    if (!ui().openWithAssociatedProgram(path))
+        ShowError(path + QStringLiteral(": no text editor could open the file."));
+}
+
+bool TextReportHost::askOperationPassword(const QString&) { return false; }
+
+QString TextReportHost::filterCondition() { return {}; }
+
+TextReportHost& textReportHost() { return installedHost ? *installedHost : defaultHost; }
+
+void setTextReportHost(TextReportHost* host) { installedHost = host; }
+
+} // namespace kb
