@@ -1,6 +1,7 @@
 #include "ui/TFConfirmMsgForm.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -8,6 +9,29 @@
 #include <QVBoxLayout>
 
 namespace kb {
+namespace {
+
+TFConfirmMsgForm::MessageRetranslation& installedRetranslation()
+{
+    static TFConfirmMsgForm::MessageRetranslation retranslation;
+    return retranslation;
+}
+
+} // namespace
+
+void TFConfirmMsgForm::setMessageRetranslation(MessageRetranslation retranslation)
+{
+    installedRetranslation() = std::move(retranslation);
+}
+
+bool TFConfirmMsgForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == LblMsg && event->type() == QEvent::MouseButtonDblClick && installedRetranslation()) {
+        LblMsg->setText(installedRetranslation()(LblMsg->text()));
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
 
 int TFConfirmMsgForm::heightForMessage(const QString& message)
 {
@@ -29,6 +53,7 @@ TFConfirmMsgForm::TFConfirmMsgForm(const QString& message, bool question, QWidge
     LblMsg->setObjectName(QStringLiteral("LblMsg"));
     LblMsg->setWordWrap(true);
     LblMsg->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    LblMsg->installEventFilter(this);
 
     BtnPost = new QPushButton(QStringLiteral("&Evet"), this);
     BtnPost->setObjectName(QStringLiteral("BtnPost"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -18,9 +19,17 @@ public:
 
     static int heightForMessage(const QString& message);
 
+    // Double-clicking the message hands the shown text to this (installed by
+    // the translation subsystem), which returns the text to show instead.
+    using MessageRetranslation = std::function<QString(const QString& shown)>;
+    static void setMessageRetranslation(MessageRetranslation retranslation);
+
     QLabel* LblMsg = nullptr;
     QPushButton* BtnPost = nullptr;
     QPushButton* btnNo = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 } // namespace kb
