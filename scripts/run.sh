@@ -8,9 +8,14 @@ program_dir="$PWD/build/station"
 mkdir -p "$program_dir"
 export KARTBAS_PROGRAM_DIR="$program_dir"
 # The first run makes the demo hotel; later runs keep what the station wrote.
-rooms=$(build/bin/kartbas-cli sql "SELECT COUNT(*) AS N FROM ODALAR" 2>/dev/null | sed -n 2p || true)
+# The command-line program logs in as the supervisor S, whom the first login
+# of a fresh database makes without a password (KARTBAS_USER and
+# KARTBAS_PASSWORD choose another).
+cli=(build/bin/kartbas-cli --user "${KARTBAS_USER:-S}")
+export KARTBAS_PASSWORD="${KARTBAS_PASSWORD:-}"
+rooms=$("${cli[@]}" sql "SELECT COUNT(*) AS N FROM ODALAR" 2>/dev/null | tail -n 1 || true)
 if [ "${rooms:-0}" = "0" ]; then
-  build/bin/kartbas-cli demo-db
+  "${cli[@]}" demo-db
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found; starting the station on a virtual screen (xvfb-run)." >&2

@@ -35,8 +35,6 @@ int runSqlVerb(const QStringList& args)
 {
     if (args.size() != 1)
         throw UsageError{QStringLiteral("sql takes one statement text")};
-    if (!refuseUnlessEmbedded(QStringLiteral("sql")))
-        return Failed;
     try {
         db::ExecResult result = FSDM->DB.execute(args.first());
         QTextStream out(stdout);

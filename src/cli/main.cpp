@@ -1,3 +1,4 @@
+#include "cli/CliLogin.h"
 #include "cli/CliUserInterface.h"
 #include "cli/Verbs.h"
 
@@ -18,7 +19,8 @@ using namespace kb;
 namespace {
 
 const char* const kUsage =
-    "usage: kartbas-cli [--program-dir DIR] VERB ...\n"
+    "usage: kartbas-cli [--program-dir DIR] [--user CODE] VERB ...\n"
+    "the password comes from KARTBAS_PASSWORD, else from a prompt on the terminal\n"
     "verbs:\n"
     "  sql TEXT                         run a statement on the configured database\n"
     "  demo-db [--rooms N] [--reservations N] [--seed N]\n"
@@ -60,6 +62,7 @@ int main(int argc, char* argv[])
     };
     try {
         initProgramFolder(args);
+        const QString userCode = cli::takeUserOption(args);
         if (args.isEmpty())
             throw cli::UsageError{QStringLiteral("no verb given")};
         const auto verb = verbs.find(args.first());
@@ -70,6 +73,9 @@ int main(int argc, char* argv[])
         if (!startSystemDataModule(sdm))
             return cli::Failed;
         TFDM dataModule;
+        // Every verb runs for a logged-in user, as the station does.
+        if (!cli::logIn(userCode, args.first()))
+            return cli::Failed;
         return verb->second(args.mid(1));
     } catch (const cli::UsageError& e) {
         QTextStream err(stderr);

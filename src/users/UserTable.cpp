@@ -49,8 +49,8 @@ data::TDDSet& UserTable()
         return users;
     users.setObjectName(QStringLiteral("tUser"));
     users.setConnection(&FSDM->DB);
-    users.setCommandText(QStringLiteral("SELECT  * FROM [USER]"));
-    users.eNotClrCT = true;  // opened again and again on the same command
+    // The table by name, so that the login's upgrade finds the columns it lacks.
+    users.eTableName = QStringLiteral("USER");
     addFields(users);
     users.onNewRecord = [](data::DataSet& set) { set.fieldByName(QStringLiteral("YETKISI")).setValue(7); };
     users.beforeDelete = deleteRightsFirst;

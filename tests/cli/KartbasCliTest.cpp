@@ -21,18 +21,26 @@ protected:
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("KARTBAS_PROGRAM_DIR"), dir.path());
+        environment.insert(QStringLiteral("KARTBAS_PASSWORD"), password);
+        environment.insert(QStringLiteral("LC_ALL"), locale);
         process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(KARTBAS_CLI), args);
+        process.start(QStringLiteral(KARTBAS_CLI), QStringList{QStringLiteral("--user"), userCode} + args);
+        process.closeWriteChannel();
         EXPECT_TRUE(process.waitForFinished(60000));
         return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
                 QString::fromUtf8(process.readAllStandardError())};
     }
 
     QTemporaryDir dir;
+    // The supervisor that the first login of a fresh database makes.
+    QString userCode = QStringLiteral("S");
+    QString password;
+    QString locale = QStringLiteral("C");
 };
 
 TEST_F(KartbasCliTest, DemoDatabaseIsMadeOnceAndListsAsTabSeparatedRows)
 {
+    ASSERT_EQ(cli({QStringLiteral("upgrade")}).exitCode, 0);  // the first login makes S
     const CliRun demo = cli({QStringLiteral("demo-db"), QStringLiteral("--rooms"), QStringLiteral("20"),
                           QStringLiteral("--reservations"), QStringLiteral("10"), QStringLiteral("--seed"), QStringLiteral("3")});
     ASSERT_EQ(demo.exitCode, 0) << demo.err.toStdString();
@@ -66,6 +74,7 @@ TEST_F(KartbasCliTest, CommandsPrintTheRowsTheyChangedAndErrorsGoToStandardError
 
 TEST_F(KartbasCliTest, ParametersAreReadWithTheirDefaultAndWrittenExactly)
 {
+    ASSERT_EQ(cli({QStringLiteral("upgrade")}).exitCode, 0);  // the first login makes S
     const CliRun first = cli({QStringLiteral("param"), QStringLiteral("get"), QStringLiteral("KapiKart"), QStringLiteral("Sektor No"),
                            QStringLiteral("3")});
     EXPECT_EQ(first.out, QStringLiteral("3\n"));
@@ -91,6 +100,43 @@ TEST_F(KartbasCliTest, WrongCallsExitWithTwo)
         EXPECT_EQ(run.exitCode, 2) << call.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(run.err.contains(QStringLiteral("usage: kartbas-cli")));
     }
+}
+
+TEST_F(KartbasCliTest, EveryVerbLogsInAndAWrongPasswordIsRefused)
+{
+    // The first login of a fresh database makes S (said on standard output).
+    const CliRun first = cli({QStringLiteral("param"), QStringLiteral("get"), QStringLiteral("A"), QStringLiteral("B")});
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    EXPECT_EQ(first.out, QStringLiteral("As the first User Code \"S\" Added!\n\n"));
+    ASSERT_EQ(cli({QStringLiteral("sql"), QStringLiteral("UPDATE [USER] SET SIFRESI=N'G''%[]' WHERE KODU=N'S'")}).exitCode, 0);
+
+    password = QStringLiteral("yanlis");
+    const CliRun wrong = cli({QStringLiteral("param"), QStringLiteral("get"), QStringLiteral("A"), QStringLiteral("B")});
+    EXPECT_EQ(wrong.exitCode, 1);
+    EXPECT_TRUE(wrong.out.isEmpty());
+    EXPECT_EQ(wrong.err.trimmed(), QStringLiteral("Wrong User Password !"));
+    locale = QStringLiteral("tr_TR.UTF-8");
+    EXPECT_EQ(cli({QStringLiteral("upgrade")}).err.trimmed(), QStringLiteral("Kullanıcı Şifresi Hatalı !"));
+    userCode = QStringLiteral("KIMSE");
+    EXPECT_EQ(cli({QStringLiteral("upgrade")}).err.trimmed(), QStringLiteral("Kullanıcı Kodu Hatalı !"));
+
+    // Typed like the login dialog: in upper case.
+    userCode = QStringLiteral("s");
+    password = QStringLiteral("g'%[]");
+    EXPECT_EQ(cli({QStringLiteral("upgrade")}).exitCode, 0);
+}
+
+TEST_F(KartbasCliTest, StatementsNeedLevelSeven)
+{
+    ASSERT_EQ(cli({QStringLiteral("sql"), QStringLiteral("INSERT INTO [USER] (KODU,SIFRESI,YETKISI,YGRUBU) VALUES "
+                                                         "(N'KAT',N'1',6,0)")}).exitCode, 0);
+    userCode = QStringLiteral("KAT");
+    password = QStringLiteral("1");
+    const CliRun refused = cli({QStringLiteral("sql"), QStringLiteral("SELECT 1 AS A")});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err.trimmed(), QStringLiteral("Bu İşlemi Yapmak İçin Yetkiniz Yok !"));
+    EXPECT_EQ(cli({QStringLiteral("param"), QStringLiteral("get"), QStringLiteral("A"), QStringLiteral("B"),
+                   QStringLiteral("x")}).out, QStringLiteral("x\n"));
 }
 
 TEST(RowPrinter, ValuesAsScriptsReadThem)

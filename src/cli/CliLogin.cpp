@@ -1,0 +1,85 @@
+#include "cli/CliLogin.h"
+
+#include "cli/Verbs.h"
+
+#include "app/Messages.h"
+#include "app/TFSDM.h"
+#include "core/UserInterface.h"
+#include "users/LoginService.h"
+#include "users/PasswordChange.h"
+
+#include <QProcessEnvironment>
+
+namespace kb::cli {
+namespace {
+
+const QString kCaption = QStringLiteral("Vosku Login");
+
+// Typed like the login dialog's fields: upper case.
+QString typed(const QString& prompt, bool secret)
+{
+    return users::LoginInput(ui().askText(kCaption, prompt, QString(), secret).value_or(QString()));
+}
+
+QString password()
+{
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (environment.contains(QStringLiteral("KARTBAS_PASSWORD")))
+        return users::LoginInput(environment.value(QStringLiteral("KARTBAS_PASSWORD")));
+    return typed(QStringLiteral("Password"), true);
+}
+
+// The forced change after the temporary password, asked on the terminal;
+// without one nothing is changed, as when the dialog is closed.
+void changePassword(const QString& oldPassword)
+{
+    const QString newPassword = typed(QStringLiteral("Yeni Şifre"), true);
+    if (newPassword.isEmpty())
+        return;
+    const QString repeated = typed(QStringLiteral("Yeni Şifre (Tekrar)"), true);
+    const users::PasswordChangeResult result = users::ChangePassword(FSDM->UserCode, oldPassword, newPassword, repeated);
+    if (!result.error.isEmpty())
+        ui().showError(result.error);
+}
+
+// Statements reach the database unchecked, so only the highest level runs them.
+bool mayRun(const QString& verb)
+{
+    if (verb != QLatin1String("sql") || FSDM->UserLevel == 7)
+        return true;
+    ui().showError(Translated(QStringLiteral("Bu İşlemi Yapmak İçin Yetkiniz Yok !")));
+    return false;
+}
+
+} // namespace
+
+QString takeUserOption(QStringList& args)
+{
+    const int at = args.indexOf(QStringLiteral("--user"));
+    if (at < 0)
+        return {};
+    if (at + 1 >= args.size())
+        throw UsageError{QStringLiteral("--user needs a user code")};
+    const QString code = args.at(at + 1);
+    args.remove(at, 2);
+    return code;
+}
+
+bool logIn(const QString& userCode, const QString& verb)
+{
+    users::LoginService login;
+    login.start();
+    const QString code = userCode.isEmpty() ? typed(QStringLiteral("Code"), false) : users::LoginInput(userCode);
+    const QString typedPassword = password();
+    const users::LoginAttempt attempt = login.login(code, typedPassword, login.languageOf(code));
+    login.close();
+    if (!attempt.loggedIn()) {
+        ui().showError(attempt.error);
+        return false;
+    }
+    login.changePassword = [&typedPassword] { changePassword(typedPassword); };
+    login.finish(typedPassword);
+    return mayRun(verb);
+}
+
+} // namespace kb::cli
