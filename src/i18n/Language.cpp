@@ -7,10 +7,16 @@
 
 namespace kb {
 
+void InstallTranslation()
+{
+    InstallMessageTranslator();
+    TFConfirmMsgForm::setMessageRetranslation(RetranslateShownMessage);
+}
+
 void SwitchLanguage(QWidget* mainWindow, const QString& code)
 {
     SetLanguage(code);
-    TFConfirmMsgForm::setMessageRetranslation(RetranslateShownMessage);
+    InstallTranslation();
     TranslateForm(mainWindow, FSDM->LanguageCode);
 }
 

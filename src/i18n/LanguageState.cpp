@@ -24,6 +24,8 @@ QString translateMessage(const QString& text)
 
 } // namespace
 
+void InstallMessageTranslator() { setTranslator(translateMessage); }
+
 void SetLanguage(const QString& code)
 {
     QString language = code;
@@ -32,7 +34,7 @@ void SetLanguage(const QString& code)
     FSDM->LanguageCode = language;
     FSDM->TranslationOn = language != QLatin1String("tr");
     FSDM->DB.eUserLang = language;
-    setTranslator(FSDM->TranslationOn ? Translator(translateMessage) : Translator());
+    InstallMessageTranslator();
     lastMessage = {};
 }
 

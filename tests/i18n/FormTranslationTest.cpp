@@ -1,6 +1,7 @@
 #include "I18nFixture.h"
 
 #include "data/ParameterStore.h"
+#include "data/TDDSet.h"
 #include "grid/GridTableView.h"
 #include "i18n/FormTranslator.h"
 
@@ -49,6 +50,9 @@ struct GuestWindow {
         DBGListe = add<grid::GridTableView>(layout, "DBGListe");
         actSil = new QAction(QStringLiteral("Sil"), form);
         actSil->setObjectName(QStringLiteral("actSil"));
+        tDBG = new data::TDDSet(form);
+        tDBG->setObjectName(QStringLiteral("tDBG"));
+        tDBG->addField(QStringLiteral("ODANO"), db::FieldType::String, 10).setDisplayLabel(QStringLiteral("Oda"));
     }
 
     template <typename Widget>
@@ -83,6 +87,7 @@ struct GuestWindow {
     QTabWidget* pcSayfa;
     grid::GridTableView* DBGListe;
     QAction* actSil;
+    data::TDDSet* tDBG;
 };
 
 class FormTranslationTest : public I18nTest {
@@ -102,6 +107,7 @@ protected:
                    QStringLiteral("General,Payments"), 1);
         addFormRow(storedName, QStringLiteral("actSil"), QStringLiteral("Sil"), language, QStringLiteral("Delete"));
         addFormRow(storedName, QStringLiteral("DBGListe"), QStringLiteral("Liste"), language, QString());
+        addFormRow(storedName, QStringLiteral("tDBGODANO"), QStringLiteral("Oda"), language, QStringLiteral("Room"));
         addFormRow(storedName, QStringLiteral("lblYok"), QStringLiteral("Yok"), language, QStringLiteral("Missing"));
     }
 };
@@ -119,6 +125,7 @@ TEST_F(FormTranslationTest, EnglishWindowTakesItsStoredCaptionsItemsAndGridTexts
     EXPECT_EQ(window.lblOda->text(), QStringLiteral("Room No"));
     EXPECT_EQ(window.btnKaydet->text(), QStringLiteral("Save"));
     EXPECT_EQ(window.actSil->text(), QStringLiteral("Delete"));
+    EXPECT_EQ(window.tDBG->fieldByName(QStringLiteral("ODANO")).displayLabel(), QStringLiteral("Room"));
     // More pieces than items: the items there are, nothing added; the choice kept.
     EXPECT_EQ(window.comboItems(), (QStringList{QStringLiteral("Single"), QStringLiteral("Double"),
                                                 QStringLiteral("Triple")}));
