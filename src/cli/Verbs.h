@@ -21,6 +21,10 @@ int runUpgradeVerb(const QStringList& args);
 // param get SECTION KEY [DEFAULT] | param set SECTION KEY VALUE
 int runParamVerb(const QStringList& args);
 
+// report TEMPLATE [--sql TEXT] [--out FILE]: the text report of a template in
+// "Tsr" over the statement's rows (or the template's own query line).
+int runReportVerb(const QStringList& args);
+
 // Until logins exist, verbs that change data serve only the embedded database
 // of this computer; false (after saying so) for any other.
 bool refuseUnlessEmbedded(const QString& verb);

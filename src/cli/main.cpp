@@ -27,7 +27,9 @@ const char* const kUsage =
     "                                   fill the embedded demo database with a hotel\n"
     "  upgrade                          run the start-up sequence on the configured database\n"
     "  param get SECTION KEY [DEFAULT]  print a parameter\n"
-    "  param set SECTION KEY VALUE      change a parameter and print it\n";
+    "  param set SECTION KEY VALUE      change a parameter and print it\n"
+    "  report TEMPLATE [--sql TEXT] [--out FILE]\n"
+    "                                   run the text report of a template in Tsr\n";
 
 // Start-up as the station does it, without windows: settings, connection.
 bool startSystemDataModule(TFSDM& sdm)
@@ -59,6 +61,7 @@ int main(int argc, char* argv[])
         {QStringLiteral("demo-db"), cli::runDemoDbVerb},
         {QStringLiteral("upgrade"), cli::runUpgradeVerb},
         {QStringLiteral("param"), cli::runParamVerb},
+        {QStringLiteral("report"), cli::runReportVerb},
     };
     try {
         initProgramFolder(args);

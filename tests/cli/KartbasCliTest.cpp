@@ -2,7 +2,10 @@
 #include "cli/RowPrinter.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -100,6 +103,55 @@ TEST_F(KartbasCliTest, WrongCallsExitWithTwo)
         EXPECT_EQ(run.exitCode, 2) << call.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(run.err.contains(QStringLiteral("usage: kartbas-cli")));
     }
+}
+
+TEST_F(KartbasCliTest, ReportPrintsAGroupedTextReportOfTheDemoHotel)
+{
+    ASSERT_EQ(cli({QStringLiteral("upgrade")}).exitCode, 0);
+    ASSERT_EQ(cli({QStringLiteral("demo-db"), QStringLiteral("--rooms"), QStringLiteral("20"), QStringLiteral("--reservations"),
+                   QStringLiteral("10"), QStringLiteral("--seed"), QStringLiteral("3")})
+                  .exitCode,
+              0);
+    const CliRun facts = cli({QStringLiteral("sql"), QStringLiteral("SELECT COUNT(DISTINCT TIPI) AS N, SUM(YATAK) AS Y FROM ODALAR")});
+    const QStringList values = facts.out.split(QLatin1Char('\n')).value(1).split(QLatin1Char('\t'));
+    ASSERT_EQ(values.size(), 2) << facts.out.toStdString();
+    const int types = values.at(0).toInt();
+    ASSERT_GT(types, 1);
+
+    QDir(dir.path()).mkpath(QStringLiteral("Tsr"));
+    const auto writeTemplate = [this](const QString& name, const QByteArray& text) {
+        QFile file(QDir(dir.path()).filePath(QStringLiteral("Tsr/") + name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    writeTemplate(QStringLiteral("ODALAR.LST"), "Odalar\r\nOda   Kat Yatak\r\n-- --\r\n{[ODANO][KAT][+YATAK][^TIPI    ]}\r\n");
+    const QStringList args = {QStringLiteral("report"), QStringLiteral("ODALAR.LST"), QStringLiteral("--sql"),
+                              QStringLiteral("SELECT ODANO, KAT, YATAK, TIPI FROM ODALAR ORDER BY TIPI, ODANO")};
+    const CliRun report = cli(args);
+    ASSERT_EQ(report.exitCode, 0) << report.err.toStdString();
+    const QStringList lines = report.out.split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^ Grup : \\S+$"))).size(), types) << report.out.toStdString();
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^ Adet : "))).size(), types);
+    const qsizetype rule = lines.indexOf(QRegularExpression(QStringLiteral("^ =+$")));
+    ASSERT_GT(rule, 0);
+    EXPECT_EQ(lines.value(rule + 1).trimmed(), values.at(1));
+    EXPECT_TRUE(lines.contains(QStringLiteral(" Listelenen   20")));
+
+    // The template's own query line, and a file instead of standard output.
+    writeTemplate(QStringLiteral("KATLAR.LST"),
+                  "Tipler\r\n>>>>>>>>>>>>>>>\r\nSELECT TIPI, COUNT(*) AS ODA FROM ODALAR GROUP BY TIPI\r\n{[TIPI    ][+ODA ]}\r\n");
+    const QString out = QDir(dir.path()).filePath(QStringLiteral("katlar.txt"));
+    ASSERT_EQ(cli({QStringLiteral("report"), QStringLiteral("KATLAR.LST"), QStringLiteral("--out"), out}).exitCode, 0);
+    QFile written(out);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QList<QByteArray> fileLines = written.readAll().split('\n');
+    EXPECT_EQ(fileLines.first(), QByteArray("Tipler\r"));
+    EXPECT_TRUE(fileLines.contains(QByteArray(" Listelenen    ") + QByteArray::number(types) + '\r'));
+
+    const CliRun missing = cli({QStringLiteral("report"), QStringLiteral("NOPE.LST")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.out.isEmpty());
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("NOPE.LST Form Dosyasi Bulunamadi"))) << missing.err.toStdString();
 }
 
 TEST_F(KartbasCliTest, EveryVerbLogsInAndAWrongPasswordIsRefused)

@@ -1,0 +1,92 @@
+#include "cli/Verbs.h"
+
+#include "app/TFSDM.h"
+#include "core/UserInterface.h"
+#include "data/TDDSet.h"
+#include "data/dataset/DataSetError.h"
+#include "reports/TemplateFiles.h"
+#include "reports/TextReport.h"
+#include "reports/TextReportError.h"
+#include "reports/TextReportHost.h"
+
+#include <QTextStream>
+
+namespace kb::cli {
+namespace {
+
+// The report screen of the command line: it keeps the lines for the caller.
+class LinesHost : public TextReportHost {
+public:
+    void showScreen(const QString&, const QStringList& text) override
+    {
+        lines = text;
+        shown = true;
+    }
+    QStringList lines;
+    bool shown = false;
+};
+
+QString takeOption(QStringList& args, const QString& name)
+{
+    const int at = args.indexOf(name);
+    if (at < 0)
+        return {};
+    if (at + 1 >= args.size())
+        throw UsageError{name + QStringLiteral(" needs a value")};
+    const QString value = args.at(at + 1);
+    args.remove(at, 2);
+    return value;
+}
+
+bool writeLines(const QStringList& lines, const QString& outFile)
+{
+    if (!outFile.isEmpty()) {
+        // A file as the station saves a report: Windows-1254 with CR LF.
+        if (reports::WriteTextLines(outFile, lines))
+            return true;
+        ui().showError(outFile + QStringLiteral(": the file cannot be written."));
+        return false;
+    }
+    QTextStream out(stdout);
+    for (const QString& line : lines)
+        out << line << '\n';
+    return true;
+}
+
+} // namespace
+
+int runReportVerb(const QStringList& arguments)
+{
+    QStringList args = arguments;
+    const QString sql = takeOption(args, QStringLiteral("--sql"));
+    const QString outFile = takeOption(args, QStringLiteral("--out"));
+    if (args.size() != 1 || args.first().startsWith(QLatin1String("--")))
+        throw UsageError{QStringLiteral("report TEMPLATE [--sql \"SELECT ...\"] [--out FILE]")};
+
+    data::TDDSet rows;
+    data::DataSet* dataSet = nullptr;
+    LinesHost host;
+    setTextReportHost(&host);
+    try {
+        if (!sql.isEmpty()) {
+            rows.setConnection(&FSDM->DB);
+            rows.setCommandText(sql);
+            rows.open();
+            dataSet = &rows;
+        }
+        FSDM->ListOutputKind = 0;
+        RunTextReport(args.first(), dataSet, dataSet);
+    } catch (const reports::TextReportError& error) {
+        ui().showError(error.text());
+    } catch (const data::SilentAbort&) {
+        // the failing statement has been reported
+    } catch (const std::exception& error) {
+        ui().showError(data::errorText(error));
+    }
+    setTextReportHost(nullptr);
+    if (!host.shown)
+        return Failed;
+    return writeLines(host.lines, outFile) ? Done : Failed;
+}
+
+} // namespace kb::cli
