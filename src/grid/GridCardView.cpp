@@ -12,7 +12,31 @@ namespace kb::grid {
 namespace {
 
 constexpr int kPadding = 4;
+// Room between cards.
+constexpr int kGap = 6;
 constexpr int kCaptionWidth = 52;
+
+// The widths of a line's items in Space pixels: fixed widths as given (cut at
+// the card's edge), the rest shared by the items without one.
+std::vector<int> itemWidths(const CardRow& row, int space)
+{
+    int fixed = 0;
+    int flexible = 0;
+    for (const CardRow::Item& item : row.items) {
+        fixed += std::max(0, item.width);
+        flexible += item.width <= 0 ? 1 : 0;
+    }
+    const int gaps = std::max(0, int(row.items.size()) - 1) * kPadding;
+    const int share = flexible > 0 ? std::max(0, space - fixed - gaps) / flexible : 0;
+    std::vector<int> widths;
+    int left = space;
+    for (const CardRow::Item& item : row.items) {
+        const int width = std::min(item.width > 0 ? item.width : share, std::max(0, left));
+        widths.push_back(width);
+        left -= width + kPadding;
+    }
+    return widths;
+}
 
 } // namespace
 
@@ -25,7 +49,7 @@ GridCardView::GridCardView(QWidget* parent) : QListView(parent), model_(new Grid
     setWrapping(true);
     setResizeMode(QListView::Adjust);
     setUniformItemSizes(true);
-    setSpacing(4);
+    setSpacing(0);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -131,7 +155,15 @@ void GridCardView::followCurrentCard(const QModelIndex& current)
     following_ = false;
 }
 
-QSize GridCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const { return view_.cardSize(); }
+QRect GridCardView::cardRect(const QRect& item) const
+{
+    return {item.left() + kGap / 2, item.top() + kGap / 2, cardWidth_, cardSize().height()};
+}
+
+QSize GridCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
+{
+    return view_.cardSize() + QSize(kGap, kGap);
+}
 
 void GridCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
@@ -139,7 +171,7 @@ void GridCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const QVariant tint = index.data(Qt::BackgroundRole);
     const QColor background = tint.isValid() ? tint.value<QColor>() : view_.cardBackground();
     const bool selected = option.state.testFlag(QStyle::State_Selected);
-    const QRect card = option.rect.adjusted(0, 0, -1, -1);
+    const QRect card = view_.cardRect(option.rect).adjusted(0, 0, -1, -1);
 
     painter->save();
     painter->fillRect(card, background);
@@ -152,13 +184,10 @@ void GridCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     int column = 0;
     int y = card.top() + kPadding;
     for (const CardRow& row : view_.cardRows()) {
+        const std::vector<int> widths = itemWidths(row, card.width() - 2 * kPadding);
         int x = card.left() + kPadding;
-        const int right = card.right() - kPadding;
         for (size_t at = 0; at < row.items.size(); ++at, ++column) {
-            const CardRow::Item& item = row.items[at];
-            const bool last = at + 1 == row.items.size();
-            const int width = last || item.width <= 0 ? right - x : std::min(item.width, right - x);
-            QRect cell(x, y, width, line);
+            QRect cell(x, y, widths[at], line);
             if (view_.captionsVisible()) {
                 painter->setPen(option.palette.color(QPalette::PlaceholderText));
                 const QRect caption(cell.left(), cell.top(), std::min(kCaptionWidth, cell.width()), line);
@@ -170,7 +199,7 @@ void GridCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
             const QString text = model.data(model.index(index.row(), column)).toString();
             painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter,
                               option.fontMetrics.elidedText(text, Qt::ElideRight, std::max(0, cell.width())));
-            x += width + kPadding;
+            x += widths[at] + kPadding;
         }
         y += line;
     }

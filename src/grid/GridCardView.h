@@ -12,8 +12,8 @@ class DataSource;
 
 namespace kb::grid {
 
-// One line of a card: fields side by side, each given its width in pixels
-// (0: the rest of the line).
+// One line of a card: fields side by side, each given its width in pixels;
+// fields without a width share the rest of the line.
 struct CardRow {
     struct Item {
         QString fieldName;
@@ -45,8 +45,9 @@ public:
     QColor cardBackground() const { return background_; }
     QColor cardText() const { return text_; }
     void setRowColour(GridModel::RowColour rule);
-    // The size every card takes.
+    // The size every card takes, and where a card is drawn in its item's place.
     QSize cardSize() const;
+    QRect cardRect(const QRect& item) const;
 
 signals:
     void recordDoubleClicked(int record);

@@ -88,7 +88,13 @@ GridTableView::GridTableView(QWidget* parent)
     refreshFilterBox();
 }
 
-GridTableView::~GridTableView() = default;
+GridTableView::~GridTableView()
+{
+    // The parts outlive this object's members while QWidget takes them down;
+    // a filter cell losing the focus then must not reach back here.
+    for (QObject* part : std::initializer_list<QObject*>{rows_, &header(), rows_->selectionModel(), model_, groupBox_, filterBox_})
+        part->disconnect(this);
+}
 
 GridHeader& GridTableView::header() const { return *rows_->gridHeader(); }
 

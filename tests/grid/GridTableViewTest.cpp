@@ -388,3 +388,23 @@ TEST_F(GridTableViewTest, ALayoutComesBackFromItsSectionAndADamagedColumnIsPasse
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GridTableViewTest, ClosingTheViewWhileTypingInTheFilterRowIsSafe)
+{
+    auto* typing = new GridTableView;
+    typing->setDataSource(&source);
+    new GridServerLink(*typing, *guests, QString());
+    typing->show();
+    QApplication::setActiveWindow(typing);
+    typing->header().editFilterCell(typing->model().columnOf(QStringLiteral("ADI")));
+    QLineEdit* editor = typing->header().viewport()->findChild<QLineEdit*>(QStringLiteral("FilterRowEditor"));
+    QTest::keyClicks(editor, QStringLiteral("AHM"));
+    ASSERT_TRUE(editor->hasFocus());
+    delete typing;
+    EXPECT_EQ(guests->eFilterUser, QString());
+    EXPECT_EQ(guests->recordCount(), 14);
+}
+
+} // namespace
