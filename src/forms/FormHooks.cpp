@@ -1,0 +1,44 @@
+#include "forms/FormHooks.h"
+
+#include "app/Messages.h"
+
+namespace kb::forms {
+
+FormRightsHook& formRightsHook()
+{
+    static FormRightsHook hook{
+        [](const QString&, const QString&, QMenuBar*) { return FormRights{}; },
+        [](const QString&, const QString&) { return true; },
+        [](const QString&, const QString&) { return true; },
+        [](const QString&, const QString&) { return true; },
+        [] { return false; },
+        [] { return true; },
+        [](const QString&) { return true; },
+    };
+    return hook;
+}
+
+FormTranslationHook& formTranslationHook()
+{
+    static FormTranslationHook hook{[](QWidget&, const QString&) {}, [](QWidget&) {}};
+    return hook;
+}
+
+FormMenuHook& formMenuHook()
+{
+    static FormMenuHook hook{[](QWidget&, QMenuBar&) {}};
+    return hook;
+}
+
+FormScriptFactory& formScriptFactory()
+{
+    static FormScriptFactory factory = [](QWidget&, const QString&) -> FormScript* { return nullptr; };
+    return factory;
+}
+
+void ShowNotYetAvailable(const QString& caption)
+{
+    ShowInfo(QString(caption).remove(QLatin1Char('&')).trimmed() + QStringLiteral(" : bu işlev henüz kullanılamıyor."));
+}
+
+} // namespace kb::forms

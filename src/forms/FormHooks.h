@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QMenuBar;
+class QWidget;
+
+namespace kb::forms {
+
+// The eight action rights of a data form.
+struct FormRights {
+    bool insert = true;
+    bool edit = true;
+    bool remove = true;
+    bool select = true;
+    bool clone = true;
+    bool print = true;
+    bool report = true;
+    bool detail = true;
+};
+
+// Where the data forms ask the rights subsystem. Every member has a default
+// that allows everything, until the rights subsystem installs its routines.
+struct FormRightsHook {
+    // The rights of a group on the form with this caption; also sets up the
+    // form's own menu (the menu may be null).
+    std::function<FormRights(const QString& group, const QString& caption, QMenuBar* menu)> applyFormRights;
+    std::function<bool(const QString& group, const QString& caption)> hasListRight;
+    std::function<bool(const QString& group, const QString& caption)> hasUpdateRight;
+    std::function<bool(const QString& group, const QString& caption)> hasSelectRight;
+    // Whether per-form rights are checked at all (the rights switch).
+    std::function<bool()> rightsCheckOn;
+    std::function<bool()> askSystemPassword;
+    std::function<bool(const QString& operation)> askOperationPassword;
+};
+FormRightsHook& formRightsHook();
+
+// Where the data forms ask the translation subsystem. Defaults: no translation.
+struct FormTranslationHook {
+    // Translates the form's captions into the language (the active one when empty).
+    std::function<void(QWidget& form, const QString& languageCode)> translateForm;
+    // Opens the translation entry of a label's text (double-click on a label).
+    std::function<void(QWidget& label)> editLabelTranslation;
+};
+FormTranslationHook& formTranslationHook();
+
+// Where the data forms ask the menu subsystem. Default: no database menu items.
+struct FormMenuHook {
+    std::function<void(QWidget& form, QMenuBar& menu)> buildFormMenu;
+};
+FormMenuHook& formMenuHook();
+
+// The form script of a data form, filled by the script designer. A form
+// without one (the default) runs nothing.
+class FormScript {
+public:
+    virtual ~FormScript() = default;
+    // Runs the routine when the script defines it; throws when it fails.
+    virtual void run(const QString& routine) = 0;
+};
+// Makes the script of a form from its FORMLAR.FSCRIPT text; null for none.
+using FormScriptFactory = std::function<FormScript*(QWidget& form, const QString& scriptText)>;
+FormScriptFactory& formScriptFactory();
+
+// The message of an action whose function belongs to a piece not built yet.
+void ShowNotYetAvailable(const QString& caption);
+
+} // namespace kb::forms

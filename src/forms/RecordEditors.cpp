@@ -1,0 +1,34 @@
+#include "forms/RecordEditors.h"
+
+#include "data/dataset/widgets/FieldBinding.h"
+
+#include <QFormLayout>
+#include <QFrame>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace kb::forms {
+
+void FillRecordPanel(QFrame& panel, data::DataSource* source, const std::vector<EditorField>& fields)
+{
+    auto* scroll = new QScrollArea(&panel);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* editors = new QWidget;
+    auto* form = new QFormLayout(editors);
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+    for (const EditorField& field : fields) {
+        auto* editor = new QLineEdit(editors);
+        editor->setObjectName(QStringLiteral("edt") + field.fieldName);
+        data::bindField(editor, source, field.fieldName);
+        form->addRow(field.label + QStringLiteral(" :"), editor);
+    }
+    scroll->setWidget(editors);
+    auto* layout = new QVBoxLayout(&panel);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(scroll);
+}
+
+} // namespace kb::forms

@@ -1,0 +1,192 @@
+// Forms opened on a table, by name and by class, on the demo hotel.
+#include "FormsFixture.h"
+
+#include "data/ParameterStore.h"
+#include "data/TDDSet.h"
+#include "forms/TFConfig.h"
+#include "forms/TFFormList.h"
+#include "forms/TFStdDev.h"
+#include "forms/TableForms.h"
+#include "grid/GridTableView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QTabBar>
+
+using namespace kb;
+using namespace kb::forms;
+
+namespace {
+
+class TableFormsTest : public kb::test::FormsTest {
+protected:
+    TableFormsTest()
+    {
+        fillDemoHotel();
+        RegisterFrameworkForms();
+        SetOpenFormsHost(&mainWindow);
+        mainWindow.resize(800, 600);
+    }
+    ~TableFormsTest() override
+    {
+        QList<QPointer<TFStdDev>> forms;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* form = qobject_cast<TFStdDev*>(widget))
+                forms.append(form);
+        for (const QPointer<TFStdDev>& form : forms)
+            delete form.data();
+        SetOpenFormsHost(nullptr);
+    }
+    // Another station reads the table.
+    QVariant readBack(const QString& sql)
+    {
+        auto other = anotherStation();
+        db::ExecResult result = other->execute(sql);
+        return result.cursor && result.cursor->next() ? result.cursor->value(0) : QVariant();
+    }
+
+    QWidget mainWindow;
+};
+
+TEST_F(TableFormsTest, ATableFormListsEditsInsertsAndDeletesRows)
+{
+    std::unique_ptr<TFStdDev> form(CreateTableForm(QStringLiteral("ODALAR"), QString(), QString()));
+    EXPECT_EQ(form->objectName(), QStringLiteral("ODALAR"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("ODALAR Listesi"));
+    EXPECT_EQ(form->mnuFormCaption->text(), QStringLiteral("ODALAR Listesi"));
+    form->show();
+    data::TDDSet& list = form->listDataSet();
+    EXPECT_EQ(list.recordCount(), count(QStringLiteral("ODALAR")));
+    EXPECT_EQ(count(QStringLiteral("FORMLAR"), QStringLiteral("FORMADI='ODALAR'")), 1);
+
+    ASSERT_TRUE(list.locate(QStringLiteral("ODANO"), {QStringLiteral("101")}));
+    form->action(QStringLiteral("AYenile"))->trigger();
+    list.fieldByName(QStringLiteral("TIPI")).setAsString(QStringLiteral("SUIT"));
+    form->action(QStringLiteral("AKaydet"))->trigger();
+    EXPECT_EQ(readBack(QStringLiteral("SELECT TIPI FROM ODALAR WHERE ODANO='101'")).toString(), QStringLiteral("SUIT"));
+
+    form->action(QStringLiteral("AEkle"))->trigger();
+    list.fieldByName(QStringLiteral("ODANO")).setAsString(QStringLiteral("999"));
+    list.fieldByName(QStringLiteral("KAT")).setAsString(QStringLiteral("9"));
+    form->action(QStringLiteral("AKaydet"))->trigger();
+    EXPECT_EQ(readBack(QStringLiteral("SELECT KAT FROM ODALAR WHERE ODANO='999'")).toInt(), 9);
+
+    ASSERT_TRUE(list.locate(QStringLiteral("ODANO"), {QStringLiteral("999")}));
+    form->listView().clearSelection();
+    user.answerConfirm(true);
+    form->action(QStringLiteral("ASil"))->trigger();
+    EXPECT_EQ(user.texts(MessageKind::Question).last(), QStringLiteral("1 Adet Seçili Kayıt Silinecektir. Emin misiniz ? "));
+    EXPECT_EQ(readBack(QStringLiteral("SELECT COUNT(*) FROM ODALAR WHERE ODANO='999'")).toInt(), 0);
+}
+
+TEST_F(TableFormsTest, OpenTableFormPicksARow)
+{
+    const QString room = scalar(QStringLiteral("SELECT MAX(ODANO) FROM ODALAR WHERE KAT=1")).toString();
+    onNextModal([room](QDialog& dialog) {
+        auto& form = static_cast<TFStdDev&>(dialog);
+        EXPECT_TRUE(form.listDataSet().locate(QStringLiteral("ODANO"), {room}));
+        EXPECT_TRUE(form.action(QStringLiteral("ASec"))->isEnabled());
+        form.action(QStringLiteral("ASec"))->trigger();
+    });
+    EXPECT_EQ(OpenTableForm(QStringLiteral("ODALAR"), QStringLiteral("KAT=1"), QStringLiteral("Odalar")), kPickedResult);
+    EXPECT_EQ(StdFormController::pickedValue(), room);
+}
+
+TEST_F(TableFormsTest, ASelectFormIsNamedAfterItsTableAndKeepsItsSql)
+{
+    const QString sql = QStringLiteral("SELECT ODANO, KAT FROM ODALAR WHERE KAT=1");
+    std::unique_ptr<TFStdDev> form(CreateTableForm(sql, QString(), QStringLiteral("Birinci Kat")));
+    EXPECT_EQ(form->objectName(), QStringLiteral("FODALAR"));
+    form->show();
+    EXPECT_EQ(form->listDataSet().commandText(), sql);
+    EXPECT_EQ(form->listDataSet().recordCount(), count(QStringLiteral("ODALAR"), QStringLiteral("KAT=1")));
+    form->RefreshList();
+    EXPECT_EQ(form->listDataSet().commandText(), sql);
+}
+
+TEST_F(TableFormsTest, OpeningByNameTwiceShowsTheSameWindow)
+{
+    defineForm(QStringLiteral("FACENTA"), QStringLiteral("CAPTION, ETABLENAME, EORDER"), QStringLiteral("'Acentalar', 'ACENTA', 'KODU'"));
+    TFStdDev* first = OpenFormByName(QStringLiteral("FACENTA"), ListMode, false);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->windowTitle(), QStringLiteral("Acentalar"));
+    EXPECT_EQ(first->listDataSet().recordCount(), count(QStringLiteral("ACENTA")));
+    TFStdDev* second = OpenFormByName(QStringLiteral("FACENTA"), ListMode, false);
+    EXPECT_EQ(second, first);
+    QTabBar* bar = OpenFormsBar(false);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->count(), 1);
+    EXPECT_EQ(bar->tabText(0), QStringLiteral("Acentalar"));
+    first->close();
+    EXPECT_EQ(bar->count(), 0);
+}
+
+TEST_F(TableFormsTest, ModeMinusOneOpensAnEmptyListOnANewRecord)
+{
+    defineForm(QStringLiteral("FODA"), QStringLiteral("CAPTION, ETABLENAME, KAYITSAYFASIAKTIF"), QStringLiteral("'Odalar', 'ODALAR', 1"));
+    TFStdDev* form = OpenFormByName(QStringLiteral("FODA"), NewRecordMode, false);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->listDataSet().state(), data::DataSetState::Insert);
+    EXPECT_EQ(form->listDataSet().recordCount(), 0);
+    EXPECT_EQ(form->currentPage(), FormPage::Record);
+    form->listDataSet().cancel();
+}
+
+TEST_F(TableFormsTest, AnUndefinedNameOpensTheFormListOnIt)
+{
+    QString filterSeen;
+    onNextModal([&filterSeen](QDialog& dialog) {
+        auto& list = static_cast<TFStdDev&>(dialog);
+        filterSeen = list.listDataSet().eFilter;
+        list.listDataSet().cancel();
+        list.done(0);
+    });
+    EXPECT_EQ(OpenFormByName(QStringLiteral("FYOK"), ListMode, false), nullptr);
+    EXPECT_TRUE(user.texts(MessageKind::Info).contains(QStringLiteral("Form Adını Tanımlamayı Unutmayınız! Form Adı : FYOK")));
+    EXPECT_EQ(filterSeen, QStringLiteral("FORMADI='FYOK'"));
+    EXPECT_TRUE(user.texts(MessageKind::Warning).contains(QStringLiteral("Aradığınız kayıt olmadığından yeni kayıt açılacaktır!")));
+}
+
+TEST_F(TableFormsTest, WithoutTheRightTheFormStaysClosed)
+{
+    defineForm(QStringLiteral("FODA"), QStringLiteral("ETABLENAME"), QStringLiteral("'ODALAR'"));
+    formRightsHook().rightsCheckOn = [] { return true; };
+    formRightsHook().hasListRight = [](const QString&, const QString&) { return false; };
+    EXPECT_EQ(OpenFormByName(QStringLiteral("FODA"), ListMode, false), nullptr);
+    EXPECT_TRUE(user.texts(MessageKind::Info).contains(QStringLiteral("FODA Adlı Formu Açma Yetkiniz Yok")));
+}
+
+TEST_F(TableFormsTest, OpenFormClassChoosesARegisteredClass)
+{
+    defineForm(QStringLiteral("FCONFIG"), QStringLiteral("ETABLENAME"), QStringLiteral("'CONFIG'"));
+    QString opened;
+    onNextModal([&opened](QDialog& dialog) {
+        opened = dialog.windowTitle();
+        dialog.done(0);
+    });
+    OpenFormClass(QStringLiteral("FCONFIG"), ListMode);
+    EXPECT_EQ(opened, QStringLiteral("Konfigürasyon Tablosu"));
+
+    defineForm(QStringLiteral("FODA"), QStringLiteral("ETABLENAME, CLASSNAME"), QStringLiteral("'ODALAR', 'TFStdDev'"));
+    OpenFormClass(QStringLiteral("FODA"), ListMode);
+    ASSERT_NE(OpenFormsBar(false), nullptr);
+    EXPECT_EQ(OpenFormsBar(false)->count(), 1);
+}
+
+TEST_F(TableFormsTest, ClosingTheConfigFormClearsTheParameterCache)
+{
+    auto form = std::make_unique<TFConfig>();
+    form->show();
+    EXPECT_GT(form->listDataSet().recordCount(), 0);
+    EXPECT_EQ(form->LDB->text(), sdm().DB.defaultDatabaseName());
+    sdm().ParamCacheOn = true;
+    GetParam(QStringLiteral("Test"), QStringLiteral("Anahtar"), QStringLiteral("eski"));
+    exec(QStringLiteral("UPDATE CONFIG SET VALUESTR='yeni' WHERE SECTIONSTR='Test'"));
+    EXPECT_EQ(GetParam(QStringLiteral("Test"), QStringLiteral("Anahtar"), QStringLiteral("eski")), QStringLiteral("eski"));
+    form->close();
+    EXPECT_EQ(GetParam(QStringLiteral("Test"), QStringLiteral("Anahtar"), QStringLiteral("eski")), QStringLiteral("yeni"));
+}
+
+} // namespace
