@@ -22,6 +22,7 @@ void FillRecordPanel(QFrame& panel, data::DataSource* source, const std::vector<
     for (const EditorField& field : fields) {
         auto* editor = new QLineEdit(editors);
         editor->setObjectName(QStringLiteral("edt") + field.fieldName);
+        editor->setMaximumWidth(480);
         data::bindField(editor, source, field.fieldName);
         form->addRow(field.label + QStringLiteral(" :"), editor);
     }

@@ -429,6 +429,13 @@ void TFStdDev::buildBars()
             controller_.setLastDate(date);
     });
 
+    auto* detailBar = new QToolBar(TSD);
+    detailBar->setObjectName(QStringLiteral("BMBarDetay"));
+    detailBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (const char* name : {"ADgeri", "ADYenile", "ADYazdir", "ADexcel"})
+        detailBar->addAction(action(QString::fromLatin1(name)));
+    static_cast<QVBoxLayout*>(TSD->layout())->insertWidget(0, detailBar);
+
     for (const char* name : {"AIlkKayit", "AOnceki"})
         BMBarDBNav->addAction(action(QString::fromLatin1(name)));
     mnuRecInfo = BMBarDBNav->addAction(QStringLiteral("0/0"));

@@ -82,10 +82,10 @@ TEST_F(FormScreenshotTest, CardView)
     auto* cards = new grid::GridCardView;
     cards->setObjectName(QStringLiteral("CardView"));
     cards->setDataSource(form_->dsDBG);
-    cards->setRows({{{{QStringLiteral("ODANO"), 50}, {QStringLiteral("ADI")}}},
-                    {{{QStringLiteral("TARIH")}}},
-                    {{{QStringLiteral("TUTAR")}}}});
-    cards->setCardWidth(180);
+    cards->setRows({{{{QStringLiteral("ODANO"), 90}, {QStringLiteral("TUTAR")}}},
+                    {{{QStringLiteral("ADI")}}},
+                    {{{QStringLiteral("TARIH")}}}});
+    cards->setCardWidth(200);
     form_->cxStdGrid->addLevel(QStringLiteral("L2"), cards);
     form_->cxStdGrid->setLevelVisible(QStringLiteral("L1"), false);
     grab("cards");
