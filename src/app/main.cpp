@@ -6,7 +6,12 @@
 #include "app/TFLCSecim.h"
 #include "app/TFSDM.h"
 #include "core/ProgramFolder.h"
+#include "i18n/Language.h"
 #include "ui/WidgetUserInterface.h"
+#include "users/LoginService.h"
+#include "users/PasswordPrompts.h"
+#include "users/TFLogin.h"
+#include "users/TFSifreGir.h"
 
 #include <QApplication>
 
@@ -39,7 +44,21 @@ int main(int argc, char* argv[])
     }
 
     TFDM dataModule;
+    InstallTranslation();
+    users::setPasswordPrompt(users::TFSifreGir::ask);
+
     DatabaseBrowser window;
+    users::setMainWindowTranslator([&window](const QString& code) { SwitchLanguage(&window, code); });
+    // Nobody reaches the main window without logging in; the login ends the
+    // program itself when it is cancelled or closed.
+    bool ended = false;
+    users::setApplicationTerminator([&ended] { ended = true; });
+    {
+        users::TFLogin login;
+        login.exec();
+    }
+    if (ended || !sdm.LoggedIn)
+        return 1;
     window.show();
     return app.exec();
 }

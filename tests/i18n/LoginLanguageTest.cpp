@@ -1,0 +1,80 @@
+// The login and the translation together: a user who logs in with another
+// language sees the main window and the program's messages in it.
+#include "I18nFixture.h"
+
+#include "app/Messages.h"
+#include "i18n/Language.h"
+#include "users/LoginService.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kb::test {
+namespace {
+
+class LoginLanguageTest : public I18nTest {
+protected:
+    LoginLanguageTest()
+    {
+        mainWindow.setObjectName(QStringLiteral("FMain"));
+        mainWindow.setWindowTitle(QStringLiteral("Kart Basma"));
+        auto* layout = new QVBoxLayout(&mainWindow);
+        lblOda = new QLabel(QStringLiteral("Oda No"), &mainWindow);
+        lblOda->setObjectName(QStringLiteral("lblOda"));
+        layout->addWidget(lblOda);
+        btnKartYaz = new QPushButton(QStringLiteral("Kart Yaz"), &mainWindow);
+        btnKartYaz->setObjectName(QStringLiteral("btnKartYaz"));
+        layout->addWidget(btnKartYaz);
+
+        addFormRow(QStringLiteral("FMAIN"), QStringLiteral("FMain"), QStringLiteral("Kart Basma"), QStringLiteral("EN"),
+                   QStringLiteral("Key Cards"));
+        addFormRow(QStringLiteral("FMAIN"), QStringLiteral("lblOda"), QStringLiteral("Oda No"), QStringLiteral("EN"),
+                   QStringLiteral("Room No"));
+        addFormRow(QStringLiteral("FMAIN"), QStringLiteral("btnKartYaz"), QStringLiteral("Kart Yaz"),
+                   QStringLiteral("EN"), QStringLiteral("Write Card"));
+
+        exec(QStringLiteral("DELETE FROM [USER]"));
+        exec(QStringLiteral("INSERT INTO [USER] (KODU,ADI,SIFRESI,YETKISI,YGRUBU) VALUES (N'AYSE',N'Ayşe',N'12',5,0)"));
+        users::setMainWindowTranslator([this](const QString& code) { SwitchLanguage(&mainWindow, code); });
+        InstallTranslation();
+    }
+    ~LoginLanguageTest() override { users::setMainWindowTranslator({}); }
+
+    void logIn(const QString& language)
+    {
+        users::LoginService login;
+        login.start();
+        ASSERT_TRUE(login.login(QStringLiteral("AYSE"), QStringLiteral("12"), language).loggedIn());
+        login.finish(QStringLiteral("12"));
+    }
+
+    QWidget mainWindow;
+    QLabel* lblOda;
+    QPushButton* btnKartYaz;
+};
+
+TEST_F(LoginLanguageTest, AnEnglishLoginTranslatesTheMainWindowAndTheMessages)
+{
+    logIn(QStringLiteral("EN"));
+
+    EXPECT_TRUE(sdm().TranslationOn);
+    EXPECT_EQ(mainWindow.windowTitle(), QStringLiteral("Key Cards"));
+    EXPECT_EQ(lblOda->text(), QStringLiteral("Room No"));
+    EXPECT_EQ(btnKartYaz->text(), QStringLiteral("Write Card"));
+    // A message the delivered sentence store translates.
+    EXPECT_EQ(Translated(QStringLiteral("Kart Yazma İşlemi Tamamlandı")), QStringLiteral("Card written successfully"));
+}
+
+TEST_F(LoginLanguageTest, ATurkishLoginLeavesTheWindowAsDesigned)
+{
+    logIn(QStringLiteral("TR"));
+
+    EXPECT_FALSE(sdm().TranslationOn);
+    EXPECT_EQ(mainWindow.windowTitle(), QStringLiteral("Kart Basma"));
+    EXPECT_EQ(lblOda->text(), QStringLiteral("Oda No"));
+    EXPECT_EQ(Translated(QStringLiteral("Kart Yazma İşlemi Tamamlandı")), QStringLiteral("Kart Yazma İşlemi Tamamlandı"));
+}
+
+} // namespace
+} // namespace kb::test
