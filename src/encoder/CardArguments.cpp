@@ -57,6 +57,19 @@ bool isCardText(const char* text, std::size_t width)
     return text[width] == '\0';
 }
 
+bool isRoomText(const char* text)
+{
+    if (text == nullptr)
+        return false;
+    std::size_t length = 0;
+    while (length <= kMaxRoomLength && text[length] != '\0') {
+        if (isControlCharacter(static_cast<unsigned char>(text[length])))
+            return false;
+        ++length;
+    }
+    return length >= kRoomWidth && length <= kMaxRoomLength;
+}
+
 bool isCardTime(const char* text)
 {
     if (!isCardText(text, kTimeWidth))

@@ -5,6 +5,7 @@
 #include "encoder/serial/EncoderLink.h"
 #include "encoder/serial/PortSettings.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -62,7 +63,7 @@ int withEncoder(int port, const std::function<int(EncoderLink&)>& operation)
 
 bool areValidStayTexts(const char* room, const char* start, const char* end)
 {
-    return isCardText(room, kRoomWidth) && isCardTime(start) && isCardTime(end);
+    return isRoomText(room) && isCardTime(start) && isCardTime(end);
 }
 
 int writeCard(int port, Command command, const CardAccess& access, const CardData& card)
@@ -71,10 +72,12 @@ int writeCard(int port, Command command, const CardAccess& access, const CardDat
     return withEncoder(port, [&](EncoderLink& link) { return resultFor(link.exchange(command, payload)); });
 }
 
-void copyText(const std::string& text, char* buffer)
+// At most `width` bytes of the text and the terminator: a longer room is cut to the caller's buffer.
+void copyText(const std::string& text, char* buffer, std::size_t width)
 {
-    std::memcpy(buffer, text.data(), text.size());
-    buffer[text.size()] = '\0';
+    const std::size_t length = std::min(text.size(), width);
+    std::memcpy(buffer, text.data(), length);
+    buffer[length] = '\0';
 }
 
 } // namespace
@@ -125,12 +128,11 @@ BTLOCK_API int BTLOCK_CALL Read_Guest_Card(int port, int model, int sector, cons
             *lockNumber = card->lockNumber;
             *lockNumberAgain = card->lockNumberAgain;
             *issue = card->issue;
-            // Fixed widths from the decoder: each fits its buffer with its terminator.
-            copyText(card->room, room);
-            copyText(card->shortField, shortField);
-            copyText(card->longField, longField);
-            copyText(card->start, start);
-            copyText(card->end, end);
+            copyText(card->room, room, kRoomWidth);
+            copyText(card->shortField, shortField, kShortFieldWidth);
+            copyText(card->longField, longField, kLongFieldWidth);
+            copyText(card->start, start, kTimeWidth);
+            copyText(card->end, end, kTimeWidth);
             return BTLOCK_OK;
         });
     } catch (...) {

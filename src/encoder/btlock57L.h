@@ -55,7 +55,7 @@ extern "C" {
  *   port: 1 or more; model: 1 RW-21, 2 RW-33, 3 RW-26B, 4 RW-41; sector: 0 to 255;
  *   hotelPassword: at most 64 bytes (may be empty);
  *   lockNumber, lockNumberAgain, issue: stored on the card as given;
- *   room: exactly 6 characters; shortField: exactly 4 characters ("0000");
+ *   room: 6 to 15 characters, kept whole on the card; shortField: exactly 4 characters ("0000");
  *   longField: exactly 8 characters ("00000000"); start, end: YYMMDDHHMM.
  * A card written with another hotel password or sector is refused
  * (BTLOCK_ERR_BAD_PASSWORD); erase it first. The write is never repeated by the
@@ -70,7 +70,8 @@ BTLOCK_API int BTLOCK_CALL Write_Guest_Card(int port, int model, int sector, con
 /*
  * Reads the card in the field. The outputs mirror the write's arguments; the
  * caller allocates the buffers with the BTLOCK_*_BUFFER_SIZE sizes and the
- * library never writes past them. On a power-switch card issue reads 0.
+ * library never writes past them: a room longer than 6 characters comes back as
+ * its first 6. On a power-switch card issue reads 0.
  * On failure the outputs are left untouched.
  */
 BTLOCK_API int BTLOCK_CALL Read_Guest_Card(int port, int model, int sector, const char* hotelPassword,

@@ -37,6 +37,20 @@ TEST_F(CardTest, WriteThenReadReturnsTheSameCard)
     expectSameCard(back.card, card);
 }
 
+TEST_F(CardTest, LongRoomIsKeptWholeOnTheCardAndReadBackCutToTheBuffer)
+{
+    startEmulator();
+    GuestCard card;
+    card.room = "BLOK-A-1205S";
+    ASSERT_EQ(writeCard(card), BTLOCK_OK);
+    EXPECT_NE(cardFile("card.txt").find("room=BLOK-A-1205S\n"), std::string::npos);
+    const ReadBack back = readCard(card.sector, card.password); // checks the buffers' guards
+    ASSERT_EQ(back.result, BTLOCK_OK);
+    EXPECT_EQ(back.card.room, "BLOK-A");
+    EXPECT_EQ(back.card.start, card.start);
+    EXPECT_EQ(back.card.end, card.end);
+}
+
 TEST_F(CardTest, EveryCardStateIsAPlainTextFileAndTheLastIsCurrent)
 {
     startEmulator();
@@ -277,7 +291,7 @@ TEST_P(BadArgumentTest, IsRefusedWithoutTouchingTheCard)
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadArgumentTest,
     testing::Values(ArgumentCase {"RoomTooShort", [](GuestCard& c) { c.room = "1205"; }},
-                    ArgumentCase {"RoomTooLong", [](GuestCard& c) { c.room = "0012055"; }},
+                    ArgumentCase {"RoomBeyondFifteen", [](GuestCard& c) { c.room = "0123456789ABCDEF"; }},
                     ArgumentCase {"RoomWithLineBreak", [](GuestCard& c) { c.room = "0120\n5"; }},
                     ArgumentCase {"StartTooShort", [](GuestCard& c) { c.start = "24061514"; }},
                     ArgumentCase {"StartWithLetters", [](GuestCard& c) { c.start = "24O6151400"; }},

@@ -29,11 +29,23 @@ TEST(MessagesTest, ReadReplyCarriesTheCardWithNegativeAndExtremeNumbers)
     EXPECT_EQ(decodeReadReply(reply), card);
 }
 
+TEST(MessagesTest, RoomsOfSixToFifteenBytesSurviveTheLine)
+{
+    for (const std::string room : {"000101", "0123456789ABCDE"}) {
+        CardData card = kCard;
+        card.room = room;
+        EXPECT_EQ(decodeReadReply(encodeReadReply(card)), card) << room;
+    }
+}
+
 TEST(MessagesTest, EncodingRefusesFieldsOfTheWrongWidth)
 {
     CardData shortRoom = kCard;
     shortRoom.room = "1205";
     EXPECT_THROW(encodeWriteCardRequest({kAccess, shortRoom}), std::invalid_argument);
+    CardData longRoom = kCard;
+    longRoom.room = "0123456789ABCDEF";
+    EXPECT_THROW(encodeWriteCardRequest({kAccess, longRoom}), std::invalid_argument);
     CardAccess longPassword = kAccess;
     longPassword.password.assign(kMaxPasswordLength + 1, 'p');
     EXPECT_THROW(encodeCardAccess(longPassword), std::invalid_argument);

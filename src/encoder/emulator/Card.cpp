@@ -85,7 +85,8 @@ std::optional<Card> cardFromText(const std::string& text)
     data.longField = values["long-field"];
     data.start = values["start"];
     data.end = values["end"];
-    const bool widthsRight = data.room.size() == kRoomWidth && data.shortField.size() == kShortFieldWidth
+    const bool widthsRight = data.room.size() >= kRoomWidth && data.room.size() <= kMaxRoomLength
+        && data.shortField.size() == kShortFieldWidth
         && data.longField.size() == kLongFieldWidth && data.start.size() == kTimeWidth
         && data.end.size() == kTimeWidth;
     if (!numbersRead || !widthsRight)

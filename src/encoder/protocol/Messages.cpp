@@ -24,9 +24,9 @@ public:
         bytes_.insert(bytes_.end(), text.begin(), text.end());
     }
 
-    void shortText(const std::string& text, std::size_t maxLength)
+    void shortText(const std::string& text, std::size_t maxLength, std::size_t minLength = 0)
     {
-        if (text.size() > maxLength)
+        if (text.size() > maxLength || text.size() < minLength)
             throw std::invalid_argument("text too long for its field");
         byte(static_cast<std::uint8_t>(text.size()));
         bytes_.insert(bytes_.end(), text.begin(), text.end());
@@ -71,10 +71,10 @@ public:
         return true;
     }
 
-    bool shortText(std::string& text, std::size_t maxLength)
+    bool shortText(std::string& text, std::size_t maxLength, std::size_t minLength = 0)
     {
         std::uint8_t length = 0;
-        return byte(length) && length <= maxLength && fixedText(text, length);
+        return byte(length) && length <= maxLength && length >= minLength && fixedText(text, length);
     }
 
     bool atEnd() const { return at_ == bytes_.size(); }
@@ -105,7 +105,7 @@ void writeCard(PayloadWriter& writer, const CardData& card)
     writer.int32(card.lockNumber);
     writer.int32(card.lockNumberAgain);
     writer.int32(card.issue);
-    writer.fixedText(card.room, kRoomWidth);
+    writer.shortText(card.room, kMaxRoomLength, kRoomWidth);
     writer.fixedText(card.shortField, kShortFieldWidth);
     writer.fixedText(card.longField, kLongFieldWidth);
     writer.fixedText(card.start, kTimeWidth);
@@ -121,7 +121,7 @@ bool readCard(PayloadReader& reader, CardData& card)
         return false;
     card.kind = static_cast<CardKind>(kind);
     return reader.int32(card.lockNumber) && reader.int32(card.lockNumberAgain) && reader.int32(card.issue)
-        && reader.fixedText(card.room, kRoomWidth) && reader.fixedText(card.shortField, kShortFieldWidth)
+        && reader.shortText(card.room, kMaxRoomLength, kRoomWidth) && reader.fixedText(card.shortField, kShortFieldWidth)
         && reader.fixedText(card.longField, kLongFieldWidth) && reader.fixedText(card.start, kTimeWidth)
         && reader.fixedText(card.end, kTimeWidth);
 }

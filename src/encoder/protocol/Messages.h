@@ -30,7 +30,9 @@ enum class Status : std::uint8_t {
 };
 
 // Fixed widths of the card fields on the card and in the frames.
+// A room is written as given, 6 to kMaxRoomLength bytes; a read hands back its first kRoomWidth.
 inline constexpr std::size_t kRoomWidth = 6;
+inline constexpr std::size_t kMaxRoomLength = 15; // the guest list's room column
 inline constexpr std::size_t kShortFieldWidth = 4;
 inline constexpr std::size_t kLongFieldWidth = 8;
 inline constexpr std::size_t kTimeWidth = 10; // YYMMDDHHMM
@@ -56,7 +58,7 @@ struct CardData {
     std::int32_t lockNumber = 0;
     std::int32_t lockNumberAgain = 0;
     std::int32_t issue = 0;
-    std::string room;       // kRoomWidth bytes
+    std::string room;       // kRoomWidth to kMaxRoomLength bytes
     std::string shortField; // kShortFieldWidth bytes
     std::string longField;  // kLongFieldWidth bytes
     std::string start;      // kTimeWidth bytes
