@@ -6,6 +6,7 @@
 #include "app/TFSDM.h"
 #include "core/UserInterface.h"
 #include "users/LoginService.h"
+#include "users/FormRights.h"
 #include "users/PasswordChange.h"
 
 #include <QProcessEnvironment>
@@ -42,13 +43,23 @@ void changePassword(const QString& oldPassword)
         ui().showError(result.error);
 }
 
-// Statements reach the database unchecked, so only the highest level runs them.
-bool mayRun(const QString& verb)
+// Statements reach the database unchecked, so only the highest level runs
+// them. Parameters (the system password among them) need the rights of their
+// editor, the configuration table: listing to read, updating to write.
+bool mayRun(const QStringList& call)
 {
-    if (verb != QLatin1String("sql") || FSDM->UserLevel == 7)
-        return true;
-    ui().showError(Translated(QStringLiteral("Bu İşlemi Yapmak İçin Yetkiniz Yok !")));
-    return false;
+    const QString verb = call.value(0);
+    bool granted = true;
+    if (verb == QLatin1String("sql")) {
+        granted = FSDM->UserLevel == 7;
+    } else if (verb == QLatin1String("param")) {
+        const QString editor = QStringLiteral("Konfigürasyon Tablosu");
+        granted = call.value(1) == QLatin1String("set") ? users::HasUpdateRight(FSDM->UserGroup, editor)
+                                                         : users::HasListRight(FSDM->UserGroup, editor);
+    }
+    if (!granted)
+        ui().showError(Translated(QStringLiteral("Bu İşlemi Yapmak İçin Yetkiniz Yok !")));
+    return granted;
 }
 
 } // namespace
@@ -65,7 +76,7 @@ QString takeUserOption(QStringList& args)
     return code;
 }
 
-bool logIn(const QString& userCode, const QString& verb)
+bool logIn(const QString& userCode, const QStringList& call)
 {
     users::LoginService login;
     login.start();
@@ -79,7 +90,7 @@ bool logIn(const QString& userCode, const QString& verb)
     }
     login.changePassword = [&typedPassword] { changePassword(typedPassword); };
     login.finish(typedPassword);
-    return mayRun(verb);
+    return mayRun(call);
 }
 
 } // namespace kb::cli

@@ -77,7 +77,7 @@ int main(int argc, char* argv[])
             return cli::Failed;
         TFDM dataModule;
         // Every verb runs for a logged-in user, as the station does.
-        if (!cli::logIn(userCode, args.first()))
+        if (!cli::logIn(userCode, args))
             return cli::Failed;
         return verb->second(args.mid(1));
     } catch (const cli::UsageError& e) {

@@ -191,6 +191,36 @@ TEST_F(KartbasCliTest, StatementsNeedLevelSeven)
                    QStringLiteral("x")}).out, QStringLiteral("x\n"));
 }
 
+TEST_F(KartbasCliTest, ParametersNeedTheRightsOfTheConfigurationTable)
+{
+    const auto sql = [this](const char* statement) {
+        ASSERT_EQ(cli({QStringLiteral("sql"), QString::fromUtf8(statement)}).exitCode, 0) << statement;
+    };
+    sql("INSERT INTO [USER] (KODU,YETKISI,YGRUBU) VALUES (N'KAT',1,1)");
+    sql("INSERT INTO [USER] (KODU,SIFRESI,GRUBU,YETKISI,YGRUBU) VALUES (N'AYSE',N'1',N'KAT',0,0)");
+    const QStringList get{QStringLiteral("param"), QStringLiteral("get"), QStringLiteral("Sistem"),
+                          QStringLiteral("Sistem Şifresi")};
+    const QStringList set{QStringLiteral("param"), QStringLiteral("set"), QStringLiteral("Sistem"),
+                          QStringLiteral("Sistem Şifresi"), QStringLiteral("1234")};
+    userCode = QStringLiteral("AYSE");
+    password = QStringLiteral("1");
+
+    // Level 1: reading is allowed, writing is not.
+    EXPECT_EQ(cli(get).exitCode, 0);
+    const CliRun refused = cli(set);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err.trimmed(), QStringLiteral("Bu İşlemi Yapmak İçin Yetkiniz Yok !"));
+
+    // A rights row of the group decides over the level.
+    userCode = QStringLiteral("S");
+    password.clear();
+    sql("INSERT INTO USERD (KODU,FORM,LISTE,YENILE) VALUES (N'KAT',N'Konfigürasyon Tablosu',0,1)");
+    userCode = QStringLiteral("AYSE");
+    password = QStringLiteral("1");
+    EXPECT_EQ(cli(get).exitCode, 1);
+    EXPECT_EQ(cli(set).exitCode, 0);
+}
+
 TEST(RowPrinter, ValuesAsScriptsReadThem)
 {
     using kb::cli::formatValue;
