@@ -3,6 +3,7 @@
 #include "app/Messages.h"
 #include "core/ProgramFolder.h"
 #include "core/UserInterface.h"
+#include "reports/RawPrinting.h"
 #include "reports/TemplateFiles.h"
 
 #include <QFileInfo>
@@ -30,7 +31,16 @@ void TextReportHost::saveXml(data::DataSet*) { notAvailable(QStringLiteral("XML"
 
 void TextReportHost::runFastReport(const QString& designName, data::DataSet*) { notAvailable(designName); }
 
-void TextReportHost::printRaw(const QStringList&, const QString&, const QString&) { notAvailable(QStringLiteral("Yazıcı")); }
+void TextReportHost::printRaw(const QStringList& lines, const QString& fileName, const QString& printerName)
+{
+    PrintRawReport(lines, fileName, printerName);
+}
+
+std::optional<QString> TextReportHost::chooseRawPrinter(const QStringList&)
+{
+    notAvailable(QStringLiteral("Yazici Seçimi"));
+    return std::nullopt;
+}
 
 void TextReportHost::saveTextFile(const QStringList& lines)
 {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace kb::data {
 class DataSet;
@@ -29,8 +30,12 @@ public:
     virtual void saveXml(data::DataSet* detail);
     // Kind 5 of list templates: the FastReport design of that name over the detail dataset.
     virtual void runFastReport(const QString& designName, data::DataSet* detail);
-    // Kind 9: raw printing, with the printer name the caller gave (may be empty).
+    // Kind 9: raw printing, with the printer name the caller gave (may be
+    // empty); the default prints through PrintRawReport.
     virtual void printRaw(const QStringList& lines, const QString& fileName, const QString& printerName);
+    // The raw printer dialog: the queue the user picks; nullopt when cancelled.
+    // The default has no dialog and says so.
+    virtual std::optional<QString> chooseRawPrinter(const QStringList& printers);
     // Kind 4: the template opened in a text editor.
     virtual void editTemplate(const QString& path);
 
