@@ -235,7 +235,7 @@ void TFStdDev::FormCreate()
     FormRowDefaults defaults;
     defaults.formName = objectName();
     defaults.caption = windowTitle();
-    defaults.designedMaximised = designedMaximised_ || windowState().testFlag(Qt::WindowMaximized);
+    defaults.designedMaximised = windowState().testFlag(Qt::WindowMaximized);
     defaults.rowLimit = FSDM ? FSDM->StdRecordCount : QStringLiteral("1000");
     defaults.listEditing = DBG->editingEnabled();
     defaults.detailEditing = DBD->editingEnabled();
@@ -270,7 +270,30 @@ void TFStdDev::FormCreate()
         SDTP2->setDate(SDTP2->minimumDate());
     bindDetail();
     controller_.script.reset(formScriptFactory()(*this, controller_.settings.script));
+    bindScriptEvents();
     buildTabs();
+}
+
+// The form script's record moments run around the list dataset's own events.
+void TFStdDev::bindScriptEvents()
+{
+    if (!controller_.script || !controller_.listDataSet)
+        return;
+    data::TDDSet& list = *controller_.listDataSet;
+    const auto around = [this](std::function<void(data::DataSet&)>& event, const QString& routine, bool before) {
+        event = [this, own = event, routine, before](data::DataSet& dataSet) {
+            if (before)
+                controller_.runScript(routine);
+            if (own)
+                own(dataSet);
+            if (!before)
+                controller_.runScript(routine);
+        };
+    };
+    around(list.beforePost, QStringLiteral("onRecordBeforePost"), true);
+    around(list.afterPost, QStringLiteral("onRecordAfterPost"), false);
+    around(list.beforeDelete, QStringLiteral("onRecordBeforeDelete"), true);
+    around(list.afterDelete, QStringLiteral("onRecordAfterDelete"), false);
 }
 
 void TFStdDev::applyWindowSettings()
@@ -572,7 +595,7 @@ bool TFStdDev::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && watched != this && watched->isWidgetType()
         && isAncestorOf(static_cast<QWidget*>(watched)))
-        return keyPreview(*static_cast<QKeyEvent*>(event));
+        return keyPreview(*static_cast<QKeyEvent*>(event), static_cast<QWidget*>(watched));
     if (event->type() == QEvent::MouseButtonDblClick) {
         if (auto* label = qobject_cast<QLabel*>(watched))
             formTranslationHook().editLabelTranslation(*label);

@@ -8,6 +8,7 @@
 #include <memory>
 
 class QAction;
+class QComboBox;
 class QDateEdit;
 class QFrame;
 class QGroupBox;
@@ -70,7 +71,6 @@ public:
     void saveColumnLayouts();
     void readColumnLayouts();
     QString layoutFile() const { return layoutFile_; }
-    int modalResult() const { return result(); }
 
     // StdFormView
     FormPage currentPage() const override;
@@ -105,7 +105,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool keyPreview(QKeyEvent& event);
+    bool keyPreview(QKeyEvent& event, QWidget* target);
+    bool comboKey(QKeyEvent& event, QComboBox& combo);
     void buildComponents();
     void buildActions();
     void buildBars();
@@ -138,6 +139,7 @@ private:
     void autoEditFromList();
     void translateInto(const QString& languageCode);
     void buildRecordEditors();
+    void bindScriptEvents();
 
     StdFormController controller_{*this};
     QString dateBarCaption_;
@@ -146,7 +148,6 @@ private:
     bool created_ = false;
     bool shown_ = false;
     bool closing_ = false;
-    bool designedMaximised_ = false;
 
 public:
     // Components, named as the form's design names them.

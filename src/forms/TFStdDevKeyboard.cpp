@@ -2,9 +2,13 @@
 #include "forms/TFStdDev.h"
 
 #include "app/Messages.h"
+#include "data/dataset/DataSet.h"
+#include "data/dataset/widgets/FieldBinding.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -12,13 +16,22 @@ namespace kb::forms {
 
 void TFStdDev::keyPressEvent(QKeyEvent* event)
 {
-    if (!keyPreview(*event))
+    if (!keyPreview(*event, this))
         QDialog::keyPressEvent(event);
 }
 
 // The form sees the keys before its controls do.
-bool TFStdDev::keyPreview(QKeyEvent& event)
+bool TFStdDev::keyPreview(QKeyEvent& event, QWidget* target)
 {
+    // An editable combo box has its line edit focused.
+    auto* combo = qobject_cast<QComboBox*>(target);
+    if (!combo && target)
+        combo = qobject_cast<QComboBox*>(target->parentWidget());
+    if (combo) {
+        bool handled = false;
+        if (!runGuarded([&] { handled = comboKey(event, *combo); }) || handled)
+            return true;
+    }
     const Qt::KeyboardModifiers mods = event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     const int key = event.key();
     if (key == Qt::Key_Escape && mods == Qt::NoModifier) {
@@ -64,6 +77,51 @@ bool TFStdDev::keyPreview(QKeyEvent& event)
         }
     }
     return false;
+}
+
+// Del empties a combo box (its field, or a lookup's key fields); Up and Down
+// drop its list down; Enter closes it.
+bool TFStdDev::comboKey(QKeyEvent& event, QComboBox& combo)
+{
+    if (event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    const bool dropped = combo.view() && combo.view()->isVisible();
+    switch (event.key()) {
+    case Qt::Key_Delete:
+        if (auto* binding = combo.findChild<data::FieldBinding*>(QString(), Qt::FindDirectChildrenOnly)) {
+            data::Field* field = binding->field();
+            if (!field)
+                return true;
+            data::DataSet& dataSet = field->dataSet();
+            if (dataSet.state() == data::DataSetState::Browse)
+                dataSet.edit();
+            if (field->kind() == data::FieldKind::Lookup) {
+                for (const QString& key : field->keyField.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+                    dataSet.fieldByName(key.trimmed()).clear();
+            } else {
+                field->clear();
+            }
+        } else {
+            combo.setCurrentIndex(-1);
+            combo.clearEditText();
+            combo.showPopup();
+        }
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (dropped)
+            return false;
+        combo.showPopup();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!dropped)
+            return false;
+        combo.hidePopup();
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace kb::forms

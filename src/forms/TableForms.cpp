@@ -98,7 +98,7 @@ void addFilter(data::TDDSet& dataSet, const QString& filter)
 // Prepares a data form for its mode, as the opening routine does.
 void prepareMode(TFStdDev& form, int mode, const QString& filter)
 {
-    form.setOpenMode(std::abs(mode) == RecordMode ? mode : (mode == DetailMode ? DetailMode : mode));
+    form.setOpenMode(mode);
     StdFormController::pickedValue().clear();
     data::TDDSet& list = form.listDataSet();
     form.FormCreate();
