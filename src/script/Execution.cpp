@@ -29,8 +29,17 @@ Execution::Execution(Program& program, const CallOptions& options)
       maxDepth_(options.maxCallDepth),
       stackBase_(reinterpret_cast<std::uintptr_t>(this)),
       maxStackBytes_(options.maxStackBytes),
-      inherited_(options.inherited)
+      inherited_(options.inherited),
+      poll_(options.poll)
 {
+}
+
+void Execution::checkpoint(const Frame& frame, SourcePos pos)
+{
+    if (poll_ && steps_ <= budget_ && steps_ % CallOptions::kPollSteps == 0)
+        poll_();
+    if (steps_ > budget_ || stop_->load())
+        halt(frame, pos);
 }
 
 void Execution::halt(const Frame& frame, SourcePos pos) const

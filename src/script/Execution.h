@@ -20,8 +20,8 @@ public:
 
     void tick(const Frame& frame, SourcePos pos)
     {
-        if (++steps_ > budget_ || stop_->load(std::memory_order_relaxed))
-            halt(frame, pos);
+        if (++steps_ > budget_ || stop_->load(std::memory_order_relaxed) || steps_ % CallOptions::kPollSteps == 0)
+            checkpoint(frame, pos);
     }
 
     // A call from script code: arguments are the caller's expressions.
@@ -41,6 +41,8 @@ public:
     void endHandling() { handling_.pop_back(); }
 
 private:
+    // Polls the host, then halts when the budget ran out or a stop was asked.
+    void checkpoint(const Frame& frame, SourcePos pos);
     [[noreturn]] void halt(const Frame& frame, SourcePos pos) const;
     void enter(const Frame& caller, SourcePos pos);
     Value runBody(const Routine& routine, std::vector<Value>& locals, std::vector<Value*>& refs);
@@ -56,6 +58,7 @@ private:
     std::uintptr_t stackBase_;
     std::size_t maxStackBytes_;
     std::function<void()> inherited_;
+    std::function<void()> poll_;
     std::vector<ScriptError> handling_;
 };
 

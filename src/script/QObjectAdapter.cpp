@@ -83,9 +83,29 @@ QVariant convertedTo(const Value& value, QMetaType type, const QString& what)
 
 QObjectAdapter::QObjectAdapter(QObject* object) : object_(object), name_(object->objectName()) {}
 
+namespace {
+
+QList<QObjectAdapter::Factory>& factories()
+{
+    static QList<QObjectAdapter::Factory> registered;
+    return registered;
+}
+
+} // namespace
+
+void QObjectAdapter::registerFactory(Factory factory)
+{
+    factories().append(std::move(factory));
+}
+
 std::shared_ptr<QObjectAdapter> QObjectAdapter::wrap(QObject* object)
 {
-    return object ? std::make_shared<QObjectAdapter>(object) : nullptr;
+    if (!object)
+        return nullptr;
+    for (const Factory& factory : factories())
+        if (auto adapter = factory(object))
+            return adapter;
+    return std::make_shared<QObjectAdapter>(object);
 }
 
 QObject& QObjectAdapter::live() const

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 
 namespace kb::script {
 
@@ -17,8 +18,14 @@ namespace kb::script {
 class QObjectAdapter : public HostObject {
 public:
     explicit QObjectAdapter(QObject* object);
-    // Null for a null object.
+    // Null for a null object. An adapter registered for the object's kind
+    // (a dataset, a connection) is used when there is one.
     static std::shared_ptr<QObjectAdapter> wrap(QObject* object);
+
+    // A richer adapter for some kinds of object; null for any other kind.
+    using Factory = std::function<std::shared_ptr<QObjectAdapter>(QObject* object)>;
+    // Registered once for the process, tried in order before the plain adapter.
+    static void registerFactory(Factory factory);
 
     QObject* object() const { return object_; }
 

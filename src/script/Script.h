@@ -23,6 +23,7 @@ struct ScriptOptions {
 // Limits and hooks of one run or call. A script that runs out of steps or
 // call depth, or is stopped, ends with a ScriptError no script can catch.
 struct CallOptions {
+    static constexpr qint64 kPollSteps = 65536;
     // Statements and loop rounds one run may take.
     qint64 stepBudget = 10'000'000;
     // Script routines active at once (recursion depth), and the machine stack
@@ -32,6 +33,9 @@ struct CallOptions {
     std::size_t maxStackBytes = 640 * 1024;
     // Checked at every statement; the host sets it from the user's Stop button.
     const std::atomic<bool>* stopRequested = nullptr;
+    // Called every kPollSteps steps, so that a window can handle its Stop
+    // button (and repaint) while a long script runs on its thread.
+    std::function<void()> poll;
     // What "inherited" runs: the own handler of the event being called.
     // Without one, "inherited" does nothing.
     std::function<void()> inherited;

@@ -137,6 +137,28 @@ TEST_F(EventTest, StopFlagEndsARunningScript)
     EXPECT_TRUE(log.isEmpty());
 }
 
+TEST_F(EventTest, PollLetsTheHostStopALoopThatCallsNothing)
+{
+    // A window handles its Stop button in the poll; here the third poll stands for the click.
+    std::atomic<bool> stop{false};
+    int polls = 0;
+    CallOptions options;
+    options.stopRequested = &stop;
+    options.poll = [&] {
+        if (++polls == 3)
+            stop = true;
+    };
+    Script script(QStringLiteral("procedure Busy;\nbegin\n  while True do ;\nend;"), host);
+    try {
+        script.call(QStringLiteral("Busy"), {}, options);
+        ADD_FAILURE() << "the script was not stopped";
+    } catch (const ScriptError& error) {
+        EXPECT_EQ(error.kind(), ScriptError::Kind::Stopped);
+        EXPECT_EQ(error.line(), 3);
+    }
+    EXPECT_EQ(polls, 3);
+}
+
 TEST_F(EventTest, EachCallHasItsOwnBudget)
 {
     Script script(QStringLiteral("procedure Work;\nvar i: Integer;\nbegin\n  for i := 1 to 400 do ;\nend;"), host);

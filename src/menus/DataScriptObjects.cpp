@@ -1,0 +1,190 @@
+#include "menus/DataScriptObjects.h"
+
+#include "app/TFSDM.h"
+#include "data/dataset/DataSet.h"
+#include "script/HostError.h"
+#include "script/HostObject.h"
+
+namespace kb::menus {
+
+using script::BoundObject;
+using script::HostError;
+using script::ObjectRef;
+using script::Value;
+using script::ValueList;
+
+namespace {
+
+bool is(const QString& name, const char* expected)
+{
+    return name.compare(QLatin1String(expected), Qt::CaseInsensitive) == 0;
+}
+
+// A field is looked up by name at every use: a dataset makes its fields anew
+// when it opens, so a reference held over a reopen stays valid.
+ObjectRef fieldObject(QPointer<data::DataSet> owner, const QString& fieldName)
+{
+    auto field = std::make_shared<BoundObject>(QStringLiteral("TField"));
+    const auto resolve = [owner, fieldName]() -> data::Field& {
+        if (!owner)
+            throw HostError(QStringLiteral("The dataset of field '%1' no longer exists").arg(fieldName));
+        return owner->fieldByName(fieldName);
+    };
+    field->addProperty(
+        QStringLiteral("Value"), [resolve] { return Value::fromVariant(resolve().value()); },
+        [resolve](const Value& value) { resolve().setValue(value.toVariant()); });
+    field->addProperty(
+        QStringLiteral("AsString"), [resolve] { return Value(resolve().asString()); },
+        [resolve](const Value& value) { resolve().setValue(value.toVariant()); });
+    field->addProperty(QStringLiteral("AsInteger"), [resolve] { return Value(qint64(resolve().asInteger())); });
+    field->addProperty(QStringLiteral("AsFloat"), [resolve] { return Value(resolve().asFloat()); });
+    field->addProperty(QStringLiteral("IsNull"), [resolve] { return Value(resolve().isNull()); });
+    field->addProperty(QStringLiteral("FieldName"), [resolve] { return Value(resolve().fieldName()); });
+    return field;
+}
+
+QObject& liveObject(const script::QObjectAdapter& adapter)
+{
+    if (QObject* object = adapter.object())
+        return *object;
+    throw HostError(QStringLiteral("The object no longer exists"));
+}
+
+ObjectRef adapterOf(QObject* object)
+{
+    return object ? ObjectRef(script::QObjectAdapter::wrap(object)) : ObjectRef();
+}
+
+} // namespace
+
+DataSetAdapter::DataSetAdapter(data::DataSet* dataSet) : QObjectAdapter(dataSet) {}
+
+data::DataSet& DataSetAdapter::dataSet() const
+{
+    return static_cast<data::DataSet&>(liveObject(*this));
+}
+
+std::optional<Value> DataSetAdapter::property(const QString& name)
+{
+    data::DataSet& d = dataSet();
+    if (is(name, "Eof"))
+        return Value(d.eof());
+    if (is(name, "Bof"))
+        return Value(d.bof());
+    if (is(name, "RecordCount"))
+        return Value(d.recordCount());
+    if (is(name, "Active"))
+        return Value(d.active());
+    if (is(name, "IsEmpty"))
+        return Value(d.isEmpty());
+    if (is(name, "RecNo"))
+        return Value(d.recNo());
+    return QObjectAdapter::property(name);
+}
+
+std::optional<Value> DataSetAdapter::callMethod(const QString& name, const ValueList& args)
+{
+    data::DataSet& d = dataSet();
+    if (is(name, "FieldByName")) {
+        if (args.size() != 1)
+            throw HostError(QStringLiteral("FieldByName takes one field name"));
+        const QString fieldName = args[0].toStringRef();
+        d.fieldByName(fieldName);  // an unknown field fails here, at the script's line
+        return Value(fieldObject(&d, fieldName));
+    }
+    if (!args.isEmpty())
+        return QObjectAdapter::callMethod(name, args);
+    using Action = void (data::DataSet::*)();
+    static const std::pair<const char*, Action> actions[] = {
+        {"Open", &data::DataSet::open},     {"Close", &data::DataSet::close},
+        {"First", &data::DataSet::first},   {"Last", &data::DataSet::last},
+        {"Next", &data::DataSet::next},     {"Prior", &data::DataSet::prior},
+        {"Edit", &data::DataSet::edit},     {"Insert", &data::DataSet::insert},
+        {"Append", &data::DataSet::append}, {"Post", &data::DataSet::post},
+        {"Cancel", &data::DataSet::cancel}, {"Delete", &data::DataSet::deleteRecord},
+    };
+    for (const auto& [actionName, action] : actions) {
+        if (is(name, actionName)) {
+            (d.*action)();
+            return Value();
+        }
+    }
+    return QObjectAdapter::callMethod(name, args);
+}
+
+ConnectionAdapter::ConnectionAdapter(data::Connection* connection) : QObjectAdapter(connection) {}
+
+data::Connection& ConnectionAdapter::connection() const
+{
+    return static_cast<data::Connection&>(liveObject(*this));
+}
+
+std::optional<Value> ConnectionAdapter::property(const QString& name)
+{
+    if (is(name, "Connected"))
+        return Value(connection().connected());
+    return QObjectAdapter::property(name);
+}
+
+std::optional<Value> ConnectionAdapter::callMethod(const QString& name, const ValueList& args)
+{
+    if (is(name, "Execute")) {
+        if (args.size() != 1)
+            throw HostError(QStringLiteral("Execute takes one SQL text"));
+        data::Connection& c = connection();
+        c.execute(args[0].toStringRef());
+        return Value(qint64(qMax(0LL, c.lastRecordsAffected())));
+    }
+    return QObjectAdapter::callMethod(name, args);
+}
+
+void registerDataScriptObjects()
+{
+    static const bool registered = [] {
+        script::QObjectAdapter::registerFactory([](QObject* object) -> std::shared_ptr<script::QObjectAdapter> {
+            if (auto* dataSet = qobject_cast<data::DataSet*>(object))
+                return std::make_shared<DataSetAdapter>(dataSet);
+            if (auto* connection = qobject_cast<data::Connection*>(object))
+                return std::make_shared<ConnectionAdapter>(connection);
+            return nullptr;
+        });
+        return true;
+    }();
+    (void)registered;
+}
+
+ObjectRef systemDataModuleObject(TFSDM& sdm)
+{
+    registerDataScriptObjects();
+    QPointer<TFSDM> module(&sdm);
+    const auto live = [module]() -> TFSDM& {
+        if (!module)
+            throw HostError(QStringLiteral("The system data module no longer exists"));
+        return *module;
+    };
+    auto object = std::make_shared<BoundObject>(QStringLiteral("TFSDM"));
+    const auto member = [&](const char* name, auto pointer) {
+        object->addProperty(QString::fromLatin1(name), [live, pointer] { return Value(adapterOf(&(live().*pointer))); });
+    };
+    member("DB", &TFSDM::DB);
+    member("DBSetup", &TFSDM::DBSetup);
+    member("q", &TFSDM::q);
+    member("q2", &TFSDM::q2);
+    member("q3", &TFSDM::q3);
+    member("q6", &TFSDM::q6);
+    member("qL", &TFSDM::qL);
+    member("qRapor", &TFSDM::qRapor);
+    member("qRapor2", &TFSDM::qRapor2);
+    const auto text = [&](const char* name, QString TFSDM::*pointer) {
+        object->addProperty(QString::fromLatin1(name), [live, pointer] { return Value(live().*pointer); });
+    };
+    text("UserCode", &TFSDM::UserCode);
+    text("UserGroup", &TFSDM::UserGroup);
+    text("UserFullName", &TFSDM::UserFullName);
+    text("LanguageCode", &TFSDM::LanguageCode);
+    text("HotelName", &TFSDM::HotelName);
+    object->addProperty(QStringLiteral("UserLevel"), [live] { return Value(live().UserLevel); });
+    return object;
+}
+
+} // namespace kb::menus

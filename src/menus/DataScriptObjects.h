@@ -1,0 +1,48 @@
+#pragma once
+
+#include "script/QObjectAdapter.h"
+
+namespace kb {
+class TFSDM;
+}
+
+namespace kb::data {
+class Connection;
+class DataSet;
+} // namespace kb::data
+
+namespace kb::menus {
+
+// Scripts see the program's datasets and connections through these, on top
+// of their Qt properties: a dataset's FieldByName, navigation and editing; a
+// field's Value; a connection's Execute. The statements run on the program's
+// own connection, so they carry the logged-in user's tags and audit rows.
+class DataSetAdapter : public script::QObjectAdapter {
+public:
+    explicit DataSetAdapter(data::DataSet* dataSet);
+    std::optional<script::Value> property(const QString& name) override;
+    std::optional<script::Value> callMethod(const QString& name, const script::ValueList& args) override;
+
+private:
+    data::DataSet& dataSet() const;
+};
+
+class ConnectionAdapter : public script::QObjectAdapter {
+public:
+    explicit ConnectionAdapter(data::Connection* connection);
+    std::optional<script::Value> property(const QString& name) override;
+    std::optional<script::Value> callMethod(const QString& name, const script::ValueList& args) override;
+
+private:
+    data::Connection& connection() const;
+};
+
+// Registers the adapters above with the script engine (once per process), so
+// that datasets and connections found on forms by name get them too.
+void registerDataScriptObjects();
+
+// "TFSDM": the connections, the shared queries, and the login state (read-only;
+// never the password).
+script::ObjectRef systemDataModuleObject(TFSDM& sdm);
+
+} // namespace kb::menus
