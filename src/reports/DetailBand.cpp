@@ -55,12 +55,10 @@ TextReportContext TextReportContext::read(const QString& fileName)
     context.rowCountLine = switchOn(GetStationParam(QStringLiteral("Rapor Ciktisi"), QStringLiteral("Listelenen Kismi Yazsin"), QStringLiteral("1")));
     context.trialBalanceDifference = switchOn(
         GetParam(QStringLiteral("Genel Tanimlar"), QStringLiteral("Mizanda Bakiye Sutunlarini Fark Alarak Hesapla"), QStringLiteral("0")));
+    context.trialBalance = kTrialBalanceTemplates.contains(fileName.toUpper());
+    context.yevdef = fileName.toUpper().contains(QLatin1String("YEVDEF"));
     return context;
 }
-
-bool TextReportContext::isTrialBalance() const { return kTrialBalanceTemplates.contains(fileName.toUpper()); }
-
-bool TextReportContext::isYevdef() const { return fileName.toUpper().contains(QLatin1String("YEVDEF")); }
 
 bool TextReportContext::hasExtension(const QString& extension) const
 {
@@ -197,7 +195,7 @@ QString DetailBand::fieldText(int m, const DetailColumn& column)
     if (field->isNull())
         return {};
     const double value = field->asFloat();
-    const bool counted = !context_.isTrialBalance() || (codeField_ && codeField_->asString().size() == 3);
+    const bool counted = !context_.trialBalance || (codeField_ && codeField_->asString().size() == 3);
     accumulate(m, value, counted);
     const int decimals = type == db::FieldType::Currency ? 2 : column.decimals;
     QString text = FormatReportNumber(column.scaling.apply(value), decimals);
@@ -214,7 +212,7 @@ void DetailBand::accumulate(int m, double value, bool counted)
     rowCounted_[m] = value;
     grandTotals_[m] += value;
     groupTotals_[m] += value;
-    if (!context_.isTrialBalance())
+    if (!context_.trialBalance)
         subTotals_[m] += value;
 }
 
@@ -243,7 +241,7 @@ void DetailBand::groupFooter(const QString& newKey)
     if (!detail_->eof()) {
         const QString heading = groupHeading(newKey);
         out_ << heading;
-        const qsizetype visible = context_.isYevdef() ? 1 + cut(newKey, length - 4).size() : heading.size();
+        const qsizetype visible = context_.yevdef ? 1 + cut(newKey, length - 4).size() : heading.size();
         out_ << QLatin1Char(' ') + repeated('.', visible - 1);
     }
     groupTotals_ = rowCounted_;
@@ -253,7 +251,7 @@ void DetailBand::groupFooter(const QString& newKey)
 QString DetailBand::groupHeading(const QString& key) const
 {
     const qsizetype length = band_.line.size();
-    if (!context_.isYevdef())
+    if (!context_.yevdef)
         return QStringLiteral(" Grup : ") + cut(key, length - 12);
     const QString heading = QLatin1Char(' ') + cut(key, length - 4);
     if (!context_.boldByFontField)

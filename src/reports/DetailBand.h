@@ -21,11 +21,11 @@ struct TextReportContext {
     int boldOffCode = 72;
     bool rowCountLine = true;
     bool trialBalanceDifference = false;
+    bool trialBalance = false;  // counts only three-character accounts
+    bool yevdef = false;        // group headings without "Grup : "
 
     // Reads the settings of the parameter store.
     static TextReportContext read(const QString& fileName);
-    bool isTrialBalance() const;
-    bool isYevdef() const;
     bool hasExtension(const QString& extension) const;
 };
 

@@ -12,12 +12,16 @@ namespace kb::reports {
 QString TemplatePath(const QString& fileName)
 {
     const QDir folder(programFolder() + QStringLiteral("Tsr"));
-    const QString exact = folder.filePath(fileName);
-    if (QFile::exists(exact) || fileName.contains(QLatin1Char('/')))
+    // Only the file name counts: a template never comes from outside "Tsr".
+    QString name = fileName;
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    name = name.section(QLatin1Char('/'), -1);
+    const QString exact = folder.filePath(name);
+    if (name.isEmpty() || name == QLatin1String("..") || QFile::exists(exact))
         return exact;
     const QStringList candidates = folder.entryList(QDir::Files);
     for (const QString& candidate : candidates) {
-        if (candidate.compare(fileName, Qt::CaseInsensitive) == 0)
+        if (candidate.compare(name, Qt::CaseInsensitive) == 0)
             return folder.filePath(candidate);
     }
     return exact;

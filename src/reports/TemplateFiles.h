@@ -6,9 +6,11 @@
 
 namespace kb::reports {
 
-// The path of a text template: the folder "Tsr" below the program folder. A
-// template copied from a Windows site may differ in the case of its name, so
-// an existing file whose name differs only in case is taken.
+// The path of a text template: the folder "Tsr" below the program folder and
+// the file name alone (any folder in the name is dropped, so that a name
+// cannot reach outside "Tsr"). A template copied from a Windows site may
+// differ in the case of its name, so an existing file whose name differs only
+// in case is taken.
 QString TemplatePath(const QString& fileName);
 
 // The lines of a text file (Windows-1254, or UTF-8 when it is valid UTF-8);

@@ -149,6 +149,15 @@ TEST_F(TextReportTest, AMissingTemplateNamesItsPath)
     EXPECT_TRUE(host.calls.isEmpty());
 }
 
+TEST_F(TextReportTest, ATemplateNameCannotReachOutsideItsFolder)
+{
+    writeTemplate(QStringLiteral("LIST.LST"), kList);
+    // Database.Ini lies one folder up; only the name counts.
+    EXPECT_THROW(run(QStringLiteral("../Database.Ini"), 0), reports::TextReportError);
+    EXPECT_EQ(run(QStringLiteral("C:\\Reports\\LIST.LST"), 0), QStringList{QStringLiteral("screen C:\\Reports\\LIST.LST")});
+    EXPECT_EQ(host.lines.first(), QStringLiteral("Satışlar"));
+}
+
 TEST_F(TextReportTest, AQueryLineReplacesTheDetailWithTheFilterDialogsCondition)
 {
     host.condition = QStringLiteral("GRUP = 'A'");
