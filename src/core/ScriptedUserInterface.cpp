@@ -29,6 +29,7 @@ void ScriptedUserInterface::clear()
     events_.clear();
     answers_.clear();
     opened_.clear();
+    captions_.clear();
     unanswered_ = 0;
 }
 
@@ -44,6 +45,11 @@ std::optional<QVariant> ScriptedUserInterface::nextAnswer()
 }
 
 void ScriptedUserInterface::showMessage(const QString& text) { events_.push_back({MessageKind::Plain, text}); }
+void ScriptedUserInterface::showMessageBox(const QString& caption, const QString& text, MessageKind icon)
+{
+    captions_.push_back(caption);
+    events_.push_back({icon, text});
+}
 void ScriptedUserInterface::showInfo(const QString& text) { events_.push_back({MessageKind::Info, text}); }
 void ScriptedUserInterface::showWarning(const QString& text) { events_.push_back({MessageKind::Warning, text}); }
 void ScriptedUserInterface::showError(const QString& text) { events_.push_back({MessageKind::Error, text}); }

@@ -30,10 +30,13 @@ public:
     QStringList texts(MessageKind kind) const;
     QStringList openedFiles() const { return opened_; }
     int unansweredQuestions() const { return unanswered_; }
+    const QStringList& messageBoxCaptions() const { return captions_; }
     bool busy() const { return busy_; }
     void clear();
 
     void showMessage(const QString& text) override;
+    // Recorded with its icon as the kind; the caption goes to messageBoxCaptions.
+    void showMessageBox(const QString& caption, const QString& text, MessageKind icon) override;
     void showInfo(const QString& text) override;
     bool confirm(const QString& text) override;
     void showWarning(const QString& text) override;
@@ -76,6 +79,7 @@ private:
     QList<Event> events_;
     std::deque<QVariant> answers_;
     QStringList opened_;
+    QStringList captions_;
     int unanswered_ = 0;
     bool busy_ = false;
     QMap<int, QString> statusPanels_;

@@ -21,6 +21,12 @@ public:
 
     // A plain message with an OK button (the message of a failing routine).
     virtual void showMessage(const QString& text) = 0;
+    // A message box with a caption of its own and an icon (Plain, Info,
+    // Warning, Error or Question); without a box of its own, a plain message.
+    virtual void showMessageBox(const QString& caption, const QString& text, MessageKind icon)
+    {
+        showMessage(text);
+    }
     // The confirm-message form with only its first button.
     virtual void showInfo(const QString& text) = 0;
     // The confirm-message form with both buttons; true for the first ("&Evet").

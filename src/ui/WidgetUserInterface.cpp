@@ -9,6 +9,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTextCursor>
@@ -44,6 +45,16 @@ void messageBox(QMessageBox::Icon icon, const QString& text)
 } // namespace
 
 void WidgetUserInterface::showMessage(const QString& text) { messageBox(QMessageBox::NoIcon, text); }
+
+void WidgetUserInterface::showMessageBox(const QString& caption, const QString& text, MessageKind icon)
+{
+    static const QMap<MessageKind, QMessageBox::Icon> icons = {
+        {MessageKind::Plain, QMessageBox::NoIcon},        {MessageKind::Info, QMessageBox::Information},
+        {MessageKind::Warning, QMessageBox::Warning},     {MessageKind::Error, QMessageBox::Critical},
+        {MessageKind::Question, QMessageBox::Question}};
+    QMessageBox box(icons.value(icon), caption, text, QMessageBox::Ok, owner());
+    box.exec();
+}
 
 void WidgetUserInterface::showInfo(const QString& text)
 {

@@ -16,6 +16,7 @@ public:
     ~WidgetUserInterface() override;
 
     void showMessage(const QString& text) override;
+    void showMessageBox(const QString& caption, const QString& text, MessageKind icon) override;
     void showInfo(const QString& text) override;
     bool confirm(const QString& text) override;
     void showWarning(const QString& text) override;
