@@ -1,7 +1,9 @@
 #include "cli/Verbs.h"
 
+#include "app/Messages.h"
 #include "app/TFSDM.h"
 #include "core/UserInterface.h"
+#include "data/SqlRoutines.h"
 #include "data/TDDSet.h"
 #include "data/dataset/DataSetError.h"
 #include "reports/TemplateFiles.h"
@@ -62,6 +64,14 @@ int runReportVerb(const QStringList& arguments)
     const QString outFile = takeOption(args, QStringLiteral("--out"));
     if (args.size() != 1 || args.first().startsWith(QLatin1String("--")))
         throw UsageError{QStringLiteral("report TEMPLATE [--sql \"SELECT ...\"] [--out FILE]")};
+
+    // A statement of the caller's reaches the database as it stands: like the
+    // sql verb, only the highest level may give one, and it must be a query.
+    if (!sql.isEmpty() && (FSDM->UserLevel != 7 || !IsSelectText(sql.trimmed()))) {
+        ui().showError(FSDM->UserLevel != 7 ? Translated(QStringLiteral("Bu İşlemi Yapmak İçin Yetkiniz Yok !"))
+                                           : QStringLiteral("--sql needs a SELECT statement."));
+        return Failed;
+    }
 
     data::TDDSet rows;
     data::DataSet* dataSet = nullptr;

@@ -152,6 +152,24 @@ TEST_F(KartbasCliTest, ReportPrintsAGroupedTextReportOfTheDemoHotel)
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.out.isEmpty());
     EXPECT_TRUE(missing.err.contains(QStringLiteral("NOPE.LST Form Dosyasi Bulunamadi"))) << missing.err.toStdString();
+
+    // A statement of the caller's must be a query, and only the highest level gives one.
+    const CliRun command = cli({QStringLiteral("report"), QStringLiteral("ODALAR.LST"), QStringLiteral("--sql"),
+                                QStringLiteral("DELETE FROM ODALAR")});
+    EXPECT_EQ(command.exitCode, 1);
+    EXPECT_EQ(command.err.trimmed(), QStringLiteral("--sql needs a SELECT statement."));
+    ASSERT_EQ(cli({QStringLiteral("sql"), QStringLiteral("INSERT INTO [USER] (KODU,SIFRESI,YETKISI,YGRUBU) VALUES "
+                                                         "(N'KAT',N'1',6,0)")}).exitCode, 0);
+    userCode = QStringLiteral("KAT");
+    password = QStringLiteral("1");
+    const CliRun refused = cli(args);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err.trimmed(), QStringLiteral("Bu İşlemi Yapmak İçin Yetkiniz Yok !"));
+    EXPECT_EQ(cli({QStringLiteral("report"), QStringLiteral("KATLAR.LST")}).exitCode, 0);
+    userCode = QStringLiteral("S");
+    password.clear();
+    const CliRun rooms = cli({QStringLiteral("sql"), QStringLiteral("SELECT COUNT(*) AS N FROM ODALAR")});
+    EXPECT_EQ(rooms.out, QStringLiteral("N\n20\n"));
 }
 
 TEST_F(KartbasCliTest, EveryVerbLogsInAndAWrongPasswordIsRefused)
