@@ -188,10 +188,13 @@ void StdFormController::RefreshList()
     } catch (const data::SilentAbort&) {
         throw;
     } catch (const std::exception& error) {
-        ShowWarning(data::errorText(error));
+        // The failed SELECT is still the command text; the properties make it anew.
         listDataSet->close();
         if (!listDataSet->eNotClrCT)
             listDataSet->setCommandText(QString());
+        if (raiseOpenErrors)
+            throw;
+        ShowWarning(data::errorText(error));
         try {
             data::AddMissingColumns(*listDataSet);
         } catch (const std::exception& again) {

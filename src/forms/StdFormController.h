@@ -72,6 +72,9 @@ public:
     QString detailCaption;
 
     std::function<void()> afterSave;   // descendants' after-save hook
+    // While set, a list that cannot be opened raises its error instead of
+    // showing it (the show sequence decides then).
+    bool raiseOpenErrors = false;
     std::unique_ptr<FormScript> script;
 
     // The value the last picking or record-mode form handed back (program-wide).

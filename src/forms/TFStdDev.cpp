@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QAbstractButton>
+#include <QScopeGuard>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTabBar>
@@ -409,6 +410,8 @@ void TFStdDev::openListAtShow()
         return;
     if (!list->eNotClrCT)
         list->setCommandText(QString());
+    controller_.raiseOpenErrors = true;
+    const auto lowered = qScopeGuard([this] { controller_.raiseOpenErrors = false; });
     try {
         RefreshList();
     } catch (const std::exception& error) {

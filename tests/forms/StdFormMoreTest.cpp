@@ -185,3 +185,42 @@ TEST_F(StdFormMoreTest, TheSqlDisplayShowsTheListAndTheDatabase)
 }
 
 } // namespace
+
+namespace {
+
+class StdFormOpenTest : public kb::test::FormsTest {};
+
+TEST_F(StdFormOpenTest, AListThatCannotOpenAtShowIsReportedOrRepaired)
+{
+    {
+        auto form = openForm(QStringLiteral("FYOK"), QStringLiteral("YOKTABLO"));
+        EXPECT_EQ(user.texts(MessageKind::Error).size(), 1);
+        EXPECT_TRUE(user.texts(MessageKind::Question).isEmpty());
+        EXPECT_FALSE(form->listDataSet().active());
+    }
+    // An error that speaks of the connection: reconnect, try once more, then offer the repair.
+    user.answerConfirm(false);
+    auto form = openForm(QStringLiteral("FBAG"), QStringLiteral("ConnectionYok"));
+    ASSERT_EQ(user.texts(MessageKind::Question).size(), 1);
+    EXPECT_TRUE(user.texts(MessageKind::Question).first().startsWith(
+        QStringLiteral("Table Açılamadı, Yapısı Kontrol Edilip Versiyon Düzeltilsin mi?\rHata Mesajı : ")));
+    EXPECT_TRUE(user.texts(MessageKind::Question).first().endsWith(QStringLiteral(" tDBG")));
+}
+
+TEST_F(StdFormOpenTest, AListThatCannotRefreshIsShownAsAWarning)
+{
+    fillGuests(2);
+    auto form = openForm(QStringLiteral("FKISI"), QStringLiteral("KISILER"));
+    form->controller().gridFilterSql = QStringLiteral("YOKALAN = 1");
+    form->RefreshList();
+    ASSERT_FALSE(user.texts(MessageKind::Warning).isEmpty());
+    EXPECT_TRUE(user.texts(MessageKind::Warning).first().contains(QStringLiteral("YOKALAN")))
+        << user.texts(MessageKind::Warning).first().toStdString();
+    EXPECT_TRUE(user.texts(MessageKind::Error).isEmpty());
+    form->controller().gridFilterSql.clear();
+    form->RefreshList();
+    EXPECT_TRUE(form->listDataSet().active());
+    EXPECT_EQ(form->listDataSet().recordCount(), 2);
+}
+
+} // namespace
