@@ -8,6 +8,7 @@
 #include "reports/TextReportHost.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace kb::test {
 namespace {
@@ -175,6 +176,22 @@ TEST_F(TextReportTest, AQueryLineReplacesTheDetailWithTheFilterDialogsCondition)
                                               QStringLiteral("{[ADI  ]}")});
     EXPECT_THROW(run(QStringLiteral("BAD.RPR"), 0), data::SilentAbort);
     EXPECT_TRUE(host.calls.isEmpty());
+}
+
+TEST_F(TextReportTest, TheDefaultOutputSavesTextFilesInTheAnsiCodePage)
+{
+    setTextReportHost(nullptr);
+    writeTemplate(QStringLiteral("LIST.LST"), kList);
+    user.answerFile(programFile(QStringLiteral("Text/satis")));
+    run(QStringLiteral("LIST.LST"), 3);
+    QFile saved(programFile(QStringLiteral("Text/satis.Txt")));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    EXPECT_TRUE(bytes.startsWith("Sat\xfd\xfelar\r\n-- --\r\n \xc7" "a\xf0r\xfd       10,00 \r\n")) << bytes.left(60).toHex().toStdString();
+
+    // Outputs that belong to windows say so instead of pretending.
+    run(QStringLiteral("LIST.LST"), 0);
+    EXPECT_EQ(user.texts(MessageKind::Warning), QStringList{QStringLiteral("Ekran I: this output is not available in this program.")});
 }
 
 TEST_F(TextReportTest, WithoutADetailDatasetTheBandLeavesItsEmptyLine)
