@@ -16,16 +16,24 @@
 namespace kb::cli {
 namespace {
 
-// The report screen of the command line: it keeps the lines for the caller.
+// The outputs of the command line: the report's text is kept for the caller
+// whether it was meant for the screen, a file or the raw printer (a folio
+// template may choose the printer by its own setting).
 class LinesHost : public TextReportHost {
 public:
-    void showScreen(const QString&, const QStringList& text) override
+    void showScreen(const QString&, const QStringList& text) override { keep(text); }
+    void saveTextFile(const QStringList& text) override { keep(text); }
+    void printRaw(const QStringList& text, const QString&, const QString&) override { keep(text); }
+
+    QStringList lines;
+    bool shown = false;
+
+private:
+    void keep(const QStringList& text)
     {
         lines = text;
         shown = true;
     }
-    QStringList lines;
-    bool shown = false;
 };
 
 QString takeOption(QStringList& args, const QString& name)
@@ -95,7 +103,7 @@ int runReportVerb(const QStringList& arguments)
     }
     setTextReportHost(nullptr);
     if (!host.shown)
-        return Failed;
+        return Failed;  // the reason has been shown
     return writeLines(host.lines, outFile) ? Done : Failed;
 }
 

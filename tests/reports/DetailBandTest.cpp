@@ -200,6 +200,17 @@ TEST_F(DetailBandTest, RowsWithFontOneAreBoldWhenSwitchedOn)
     EXPECT_EQ(lines.at(1), QStringLiteral(" x2    "));
 }
 
+TEST_F(DetailBandTest, JournalTemplatesHeadTheirGroupsWithTheKeyAlone)
+{
+    withoutRowCountLine();
+    addSale(QString(), QStringLiteral("Kasa"), QString(), QStringLiteral("x1"), 0, 0, 0);
+    EXPECT_EQ(band(QStringLiteral("{[^GRUP][ADI ]}"), QStringLiteral("YEVDEF.RPR")).mid(0, 3),
+              (QStringList{QStringLiteral(" Kasa"), QStringLiteral(" ...."), QStringLiteral(" Kasa   x1     ")}));
+    SetStationParam(QStringLiteral("Printer"), QStringLiteral("FONT Alanina Göre Koyu Yaz"), QStringLiteral("1"));
+    EXPECT_EQ(band(QStringLiteral("{[^GRUP][ADI ]}"), QStringLiteral("YEVDEF.RPR")).mid(0, 2),
+              (QStringList{QStringLiteral("\x1bG Kasa\x1bH"), QStringLiteral(" ....")}));
+}
+
 TEST_F(DetailBandTest, RowNumbersTimesAndScaledColumns)
 {
     withoutRowCountLine();
