@@ -127,7 +127,7 @@ TEST_F(TDDSetAuditTest, QuotesBecomeBlanksAndLongTextsAreCut)
     EXPECT_EQ(lastRow("KAYITNO"), QStringLiteral("Kilit in uzun kodu 0123456789"));
 }
 
-TEST_F(TDDSetAuditTest, DeleteLogsEveryDataField)
+TEST_F(TDDSetAuditTest, DeleteLogsEveryDataFieldButThePassword)
 {
     guests.deleteRecord();
     ASSERT_EQ(logged.size(), 1);
@@ -135,7 +135,7 @@ TEST_F(TDDSetAuditTest, DeleteLogsEveryDataField)
               QStringLiteral("INSERT INTO LOG (TARIH,SAAT,[USER],ISLEM,[TABLE],KAYITNO,DEGISIKLIK,ICERIK1) VALUES ('")
                   + today()
                   + QStringLiteral("','hh:mm:ss','RESEPSIYON1 (ON','SIL', 'MISAFIR','7','BD','KNO         : 7\r"
-                                   "ADI         : Ayşe\rSIFRESI     : 1234\rNOTU        : ilk\rRESIM       : (blob)\r')"));
+                                   "ADI         : Ayşe\rNOTU        : ilk\rRESIM       : (blob)\r')"));
 }
 
 TEST_F(TDDSetAuditTest, NoUserTagNoRows)

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QTemporaryDir>
+#include <ctime>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -107,6 +108,34 @@ TEST_F(SqliteEngineTest, StoredDateShapesAreReadAndOthersAreNotDates)
         ASSERT_TRUE(r.cursor->next());
         EXPECT_EQ(r.cursor->value(0).toDateTime(), c.expected) << c.stored;
     }
+}
+
+// Dates read back as the local times they were stored as, in summer and in
+// winter and on the days the clocks change, where a day's offset is not one.
+TEST_F(SqliteEngineTest, DatesAreLocalTimesAcrossTheClockChanges)
+{
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    engine->execute(QStringLiteral("CREATE TABLE T (D DATETIME)"));
+    const char* const stored[] = {"2026-03-29 01:30:00.000", "2026-03-29 03:30:00.000", "2026-07-01 12:00:00.000",
+                                  "2026-10-25 01:30:00.000", "2026-10-25 23:00:00.000", "2026-12-13 12:00:00.000"};
+    for (const char* text : stored)
+        engine->execute(QStringLiteral("INSERT INTO T (D) VALUES (?)"), {QString::fromLatin1(text)});
+    ExecResult r = engine->execute(QStringLiteral("SELECT D FROM T"));
+    for (const char* text : stored) {
+        ASSERT_TRUE(r.cursor->next());
+        const QDateTime read = r.cursor->value(0).toDateTime();
+        const QDateTime local = QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        EXPECT_EQ(read, local) << text;
+        EXPECT_EQ(read.offsetFromUtc(), local.offsetFromUtc()) << text;
+        EXPECT_EQ(read.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")), QString::fromLatin1(text));
+    }
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
+    tzset();
 }
 
 TEST_F(SqliteEngineTest, MisspeltQuotedColumnIsAnError)

@@ -3,7 +3,9 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
+#include <limits>
 #include <sqlite3.h>
 
 namespace kb::db {
@@ -20,9 +22,33 @@ QString dateTimeText(const QDateTime& value)
     return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
 }
 
+// Local dates and times. Asking the time zone for every value costs
+// microseconds, and a list has thousands of dates but few distinct days: a
+// day's offset from UTC is looked up once per result and reused, except on a
+// day when the clocks change, which keeps the time zone's own rule.
+class LocalDates {
+public:
+    QDateTime make(QDate date, QTime time)
+    {
+        auto known = offsets_.constFind(date.toJulianDay());
+        if (known == offsets_.cend()) {
+            const int start = QDateTime(date, QTime(0, 0)).offsetFromUtc();
+            const int end = QDateTime(date, QTime(23, 59, 59, 999)).offsetFromUtc();
+            known = offsets_.insert(date.toJulianDay(), start == end ? start : kClocksChange);
+        }
+        if (*known == kClocksChange)
+            return QDateTime(date, time);
+        return QDateTime(date, time, Qt::OffsetFromUTC, *known);
+    }
+
+private:
+    static constexpr int kClocksChange = std::numeric_limits<int>::min();
+    QHash<qint64, int> offsets_;
+};
+
 // The stored shape "yyyy-MM-dd[ HH:mm[:ss[.zzz]]]" (or with a "T") read by
 // position: a list of dates is read without a format parser per value.
-QDateTime parseDateTime(const QString& text)
+QDateTime parseDateTime(const QString& text, LocalDates& dates)
 {
     const auto number = [&text](qsizetype at, int length) {
         int value = 0;
@@ -54,7 +80,7 @@ QDateTime parseDateTime(const QString& text)
     const QTime time(hour, minute, second, millisecond);
     if (!date.isValid() || !time.isValid())
         return {};
-    return QDateTime(date, time);
+    return dates.make(date, time);
 }
 
 void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value)
@@ -211,7 +237,7 @@ public:
             return QVariant(sqlite3_column_int64(s, column) != 0);
         case FieldType::DateTime:
             if (storage == SQLITE_TEXT)
-                return parseDateTime(text(column));
+                return parseDateTime(text(column), dates_);
             break;
         default:
             break;
@@ -257,6 +283,7 @@ private:
 
     std::unique_ptr<Statement> stmt_;
     QList<ColumnInfo> columns_;
+    mutable LocalDates dates_;
     bool pendingFirstRow_;
     bool atEnd_;
 };
