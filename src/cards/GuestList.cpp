@@ -59,4 +59,15 @@ GuestRow CurrentGuest(const data::DataSet& dataSet)
     return guest;
 }
 
+std::optional<GuestRow> FindListedGuest(qlonglong kno, qlonglong sira)
+{
+    data::TDDSet list;
+    ApplyGuestListQuery(list, GuestStatuses {true, true});
+    list.eFilter += QStringLiteral(" AND KNO=%1 AND SIRA=%2").arg(kno).arg(sira);
+    list.open();
+    if (list.isEmpty())
+        return std::nullopt;
+    return CurrentGuest(list);
+}
+
 } // namespace kb::cards

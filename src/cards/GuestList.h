@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <optional>
 
 namespace kb::data {
 class DataSet;
@@ -47,5 +48,8 @@ struct GuestRow {
 
 // The current row of a dataset opened on the guest list's columns.
 GuestRow CurrentGuest(const data::DataSet& dataSet);
+// The guest of a reservation as the list shows it with both statuses ticked;
+// nothing when the list does not hold that guest.
+std::optional<GuestRow> FindListedGuest(qlonglong kno, qlonglong sira);
 
 } // namespace kb::cards

@@ -70,6 +70,14 @@ bool isYes(const std::optional<QString>& answer)
 } // namespace
 
 void CliUserInterface::showMessage(const QString& text) { writeLine(stdout, text); }
+void CliUserInterface::showMessageBox(const QString&, const QString& text, MessageKind)
+{
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QTextStream(stdout) << lines;
+    if (!lines.endsWith(QLatin1Char('\n')))
+        QTextStream(stdout) << '\n';
+}
 void CliUserInterface::showInfo(const QString& text) { writeLine(stdout, text); }
 void CliUserInterface::showWarning(const QString& text) { writeLine(stderr, text); }
 void CliUserInterface::showError(const QString& text) { writeLine(stderr, text); }

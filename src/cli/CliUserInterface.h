@@ -10,6 +10,8 @@ namespace kb::cli {
 class CliUserInterface final : public UserInterface {
 public:
     void showMessage(const QString& text) override;
+    // The box's text as lines on standard output.
+    void showMessageBox(const QString& caption, const QString& text, MessageKind icon) override;
     void showInfo(const QString& text) override;
     bool confirm(const QString& text) override;
     void showWarning(const QString& text) override;

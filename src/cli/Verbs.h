@@ -25,6 +25,12 @@ int runParamVerb(const QStringList& args);
 // "Tsr" over the statement's rows (or the template's own query line).
 int runReportVerb(const QStringList& args);
 
+// guests [--reservations] [--in-house]: the card station's guest list.
+int runGuestsVerb(const QStringList& args);
+// card write (--kno N --sira S | --room R --from T --to T) | card read | card erase
+// | card clear-number --kno N --sira S [--yes]: the card station's card operations.
+int runCardVerb(const QStringList& args);
+
 // Until logins exist, verbs that change data serve only the embedded database
 // of this computer; false (after saying so) for any other.
 bool refuseUnlessEmbedded(const QString& verb);

@@ -29,7 +29,15 @@ const char* const kUsage =
     "  param get SECTION KEY [DEFAULT]  print a parameter\n"
     "  param set SECTION KEY VALUE      change a parameter and print it\n"
     "  report TEMPLATE [--sql TEXT] [--out FILE]\n"
-    "                                   run the text report of a template in Tsr\n";
+    "                                   run the text report of a template in Tsr\n"
+    "  guests [--reservations] [--in-house]\n"
+    "                                   list the card station's guests\n"
+    "  card write --kno N --sira S      write the guest's card\n"
+    "  card write --room R --from YYYY-MM-DDTHH:MM --to YYYY-MM-DDTHH:MM\n"
+    "                                   write a card by hand\n"
+    "  card read | card erase           read or erase the card in the encoder\n"
+    "  card clear-number --kno N --sira S [--yes]\n"
+    "                                   clear the guest's card number\n";
 
 // Start-up as the station does it, without windows: settings, connection.
 bool startSystemDataModule(TFSDM& sdm)
@@ -62,6 +70,8 @@ int main(int argc, char* argv[])
         {QStringLiteral("upgrade"), cli::runUpgradeVerb},
         {QStringLiteral("param"), cli::runParamVerb},
         {QStringLiteral("report"), cli::runReportVerb},
+        {QStringLiteral("guests"), cli::runGuestsVerb},
+        {QStringLiteral("card"), cli::runCardVerb},
     };
     try {
         initProgramFolder(args);

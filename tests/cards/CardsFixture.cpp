@@ -6,7 +6,6 @@
 #include "core/CodePage.h"
 #include "core/ProgramFolder.h"
 #include "data/SqlLiterals.h"
-#include "data/TDDSet.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,12 +83,10 @@ void CardsTest::addGuest(const TestGuest& guest)
 
 GuestRow CardsTest::guestRow(int kno, int sira)
 {
-    data::TDDSet list;
-    ApplyGuestListQuery(list, GuestStatuses {true, true});
-    list.open();
-    if (!list.locate(QStringLiteral("KNO;SIRA"), {kno, sira}))
+    const std::optional<GuestRow> guest = FindListedGuest(kno, sira);
+    if (!guest)
         throw std::runtime_error("the guest is not in the list");
-    return CurrentGuest(list);
+    return *guest;
 }
 
 QString CardsTest::cardLog(const QDate& day) const
