@@ -30,6 +30,12 @@ bool Script::hasRoutine(const QString& name) const
     return impl_->program.routines.contains(name.toLower());
 }
 
+int Script::parameterCount(const QString& routine) const
+{
+    const auto found = impl_->program.routines.constFind(routine.toLower());
+    return found == impl_->program.routines.cend() ? -1 : int((*found)->params.size());
+}
+
 QStringList Script::routineNames() const
 {
     QStringList names;

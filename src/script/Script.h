@@ -63,6 +63,9 @@ public:
     Script& operator=(Script&&) noexcept;
 
     bool hasRoutine(const QString& name) const;
+    // The parameters a routine declares; -1 when there is no such routine.
+    // Event handlers are called with as many of the event's arguments as they take.
+    int parameterCount(const QString& routine) const;
     QStringList routineNames() const;
 
     // Runs the statements outside routines (the "begin ... end." block).

@@ -79,6 +79,14 @@ TEST_F(EventTest, RoutinesAreFoundByNameInAnyCase)
     EXPECT_FALSE(script.hasRoutine(QStringLiteral("onFormAfterShow")));
     EXPECT_EQ(script.routineNames(), QStringList({QStringLiteral("onFormBeforeClose"), QStringLiteral("onFormBeforeShow"),
                                                   QStringLiteral("onRecordBeforePost")}));
+
+    const Script withParameters(QStringLiteral("procedure tDBGBeforePost(DataSet: Variant);\nbegin end;\n"
+                                               "procedure Two(a, b: Integer; var c: string);\nbegin end;"),
+                                host);
+    EXPECT_EQ(withParameters.parameterCount(QStringLiteral("TDBGBEFOREPOST")), 1);
+    EXPECT_EQ(withParameters.parameterCount(QStringLiteral("Two")), 3);
+    EXPECT_EQ(script.parameterCount(QStringLiteral("onFormBeforeShow")), 0);
+    EXPECT_EQ(script.parameterCount(QStringLiteral("onMissing")), -1);
 }
 
 TEST_F(EventTest, ArgumentsResultsAndVarParameters)

@@ -1,0 +1,154 @@
+#include "designer/TZenvaroDesigner.h"
+
+#include "menus/DataScriptObjects.h"
+#include "menus/MenuCommands.h"
+
+#include "app/TFSDM.h"
+#include "core/UserInterface.h"
+#include "data/ParameterStore.h"
+#include "data/SqlLiterals.h"
+#include "data/SqlRoutines.h"
+#include "data/TDDSet.h"
+#include "data/dataset/DataSetError.h"
+#include "script/QObjectAdapter.h"
+
+#include <QWidget>
+
+namespace kb::designer {
+
+using script::ScriptError;
+using script::Value;
+
+namespace {
+
+// Shown where the form goes on after a script failed.
+void showScriptError(const std::exception& error)
+{
+    if (const auto* scriptError = dynamic_cast<const ScriptError*>(&error))
+        ui().showError(scriptError->text());
+    else
+        ui().showError(data::errorText(error));
+}
+
+} // namespace
+
+TZenvaroDesigner::TZenvaroDesigner(QWidget& form) : QObject(&form), form_(form)
+{
+    setObjectName(QStringLiteral("VoskuDesigner"));
+}
+
+TZenvaroDesigner::~TZenvaroDesigner() = default;
+
+bool TZenvaroDesigner::DesigningOn()
+{
+    return GetParam(QStringLiteral("Tasarim"), QStringLiteral("Form Tasarimi Aktif"), QStringLiteral("1"))
+        != QLatin1String("0");
+}
+
+void TZenvaroDesigner::PrepareDesign(QWidget* recordPanel)
+{
+    if (FSDM)
+        Connection = &FSDM->DB;
+    Root = recordPanel ? recordPanel : &form_;
+    LoadScript();
+}
+
+void TZenvaroDesigner::LoadScript()
+{
+    auto* connection = qobject_cast<data::TZenvaroDB*>(Connection);
+    if (!connection) {
+        ui().showError(QStringLiteral("Connection not defined."));
+        return;
+    }
+    std::unique_ptr<data::TDDSet> row;
+    if (!OpenNewQuery(row, QStringLiteral("SELECT FSCRIPT, SCRIPTEVENTS FROM FORMLAR WHERE FORMADI = ")
+                               + QuotedSql(form_.objectName()),
+                      connection)) {
+        LoadScript(QString(), QString());
+        return;
+    }
+    LoadScript(row->field(0).asString(), row->field(1).asString());
+}
+
+std::shared_ptr<script::ScriptHost> TZenvaroDesigner::formHost()
+{
+    menus::registerDataScriptObjects();
+    auto host = std::make_shared<script::ScriptHost>(menus::commandScriptHost());
+    // Components by name first, so that the form's own names win over them.
+    for (QObject* component : form_.findChildren<QObject*>()) {
+        if (!component->objectName().isEmpty())
+            host->setObject(component->objectName(), script::QObjectAdapter::wrap(component));
+    }
+    const auto self = script::QObjectAdapter::wrap(&form_);
+    host->setObject(QStringLiteral("Self"), self);
+    if (!form_.objectName().isEmpty())
+        host->setObject(form_.objectName(), self);
+    return host;
+}
+
+void TZenvaroDesigner::LoadScript(const QString& source, const QString& scriptEvents)
+{
+    bindings_.releaseAll();
+    script_.reset();
+    source_ = source;
+    if (source.trimmed().isEmpty())
+        return;
+    try {
+        script_ = std::make_unique<script::Script>(source, formHost(), script::ScriptOptions{.shortCircuitBooleans = false});
+    } catch (const ScriptError& error) {
+        showScriptError(error);
+        return;
+    }
+    const RoutineCaller caller = [this](const QString& routine, const QList<QObject*>& arguments,
+                                        const std::function<void()>& own) { callBound(routine, arguments, own); };
+    for (const EventBinding& binding : parseScriptEvents(scriptEvents)) {
+        if (script_->hasRoutine(binding.routine))
+            bindings_.bind(form_, binding, caller);
+    }
+}
+
+script::CallOptions TZenvaroDesigner::callOptions()
+{
+    stopRequested_ = false;
+    script::CallOptions options;
+    options.stopRequested = &stopRequested_;
+    return options;
+}
+
+void TZenvaroDesigner::callBound(const QString& routine, const QList<QObject*>& arguments,
+                                 const std::function<void()>& own)
+{
+    if (!script_)
+        return;
+    script::ValueList args;
+    const int wanted = script_->parameterCount(routine);
+    for (QObject* argument : arguments) {
+        if (args.size() >= wanted)
+            break;
+        args.append(Value(script::ObjectRef(script::QObjectAdapter::wrap(argument))));
+    }
+    script::CallOptions options = callOptions();
+    options.inherited = own;
+    script_->call(routine, args, options);
+}
+
+bool TZenvaroDesigner::CallScriptRoutine(const QString& routine)
+{
+    if (!script_ || !script_->hasRoutine(routine))
+        return true;
+    try {
+        script_->call(routine, {}, callOptions());
+        return true;
+    } catch (const data::SilentAbort&) {
+    } catch (const std::exception& error) {
+        showScriptError(error);
+    }
+    return false;
+}
+
+void RunScriptText(const QString& text)
+{
+    menus::RunMenuScript(text);
+}
+
+} // namespace kb::designer

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "designer/ScriptEvents.h"
+
+#include "script/Script.h"
+#include "script/ScriptHost.h"
+
+#include <QObject>
+#include <QPointer>
+#include <atomic>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace kb::data {
+class Connection;
+}
+
+namespace kb::designer {
+
+// The script side of a form's designer component ("VoskuDesigner" on forms,
+// "ZenvaroScripter" on the system data module): the form's script engine,
+// made once per form, with the form's script compiled at each show and its
+// routines hooked to the components' events.
+//
+// Scripts see the host functions of the menu commands, the form as "Self"
+// and by its name, and every named component of the form by its name.
+class TZenvaroDesigner : public QObject {
+    Q_OBJECT
+
+public:
+    // The form owns the designer.
+    explicit TZenvaroDesigner(QWidget& form);
+    ~TZenvaroDesigner() override;
+
+    // The connection FORMLAR is read from (the main connection at PrepareDesign).
+    data::Connection* Connection = nullptr;
+    // The control whose children are designed: the form's record panel, the form when unset.
+    QPointer<QWidget> Root;
+
+    // Whether layouts, scripts and design mode are on ("Tasarim" / "Form Tasarimi Aktif").
+    static bool DesigningOn();
+
+    // At the form's show, when designing is on: the connection, the root,
+    // then the script of the form's FORMLAR row.
+    void PrepareDesign(QWidget* recordPanel = nullptr);
+    // Reads FSCRIPT and SCRIPTEVENTS of the form's FORMLAR row and loads them.
+    void LoadScript();
+    // Compiles the script and hooks its event lines, replacing what was
+    // loaded before. A script that does not compile is shown; the form goes
+    // on without one.
+    void LoadScript(const QString& source, const QString& scriptEvents);
+
+    // Calls the routine when the script declares it. Its error is shown and
+    // the form goes on; false then.
+    bool CallScriptRoutine(const QString& routine);
+
+    // The source loaded last (what the script window opens).
+    const QString& source() const { return source_; }
+    bool hasScript() const { return script_ != nullptr; }
+
+    // The limits every call runs with; Stop ends the running call.
+    script::CallOptions callOptions();
+    void stop() { stopRequested_ = true; }
+
+private:
+    std::shared_ptr<script::ScriptHost> formHost();
+    void callBound(const QString& routine, const QList<QObject*>& arguments, const std::function<void()>& own);
+
+    QWidget& form_;
+    std::unique_ptr<script::Script> script_;
+    QString source_;
+    ScriptEventBindings bindings_;
+    std::atomic<bool> stopRequested_{false};
+};
+
+// Runs a command script on the plain engine with the menu commands' host
+// functions; errors reach the caller as script::ScriptError.
+void RunScriptText(const QString& text);
+
+} // namespace kb::designer
