@@ -30,6 +30,10 @@ QString databaseHeading()
     return GetParam(QStringLiteral("Rapor Baslik"), name, name);
 }
 
+// The program date lives in the database; without the system data module
+// (a report made outside the program) the computer's date stands for it.
+QDate programDate() { return FSDM ? ProgramDate() : QDate::currentDate(); }
+
 // How a plain field prints, read from its markers (which are taken out).
 struct PlainFormat {
     Alignment alignment = Alignment::Left;
@@ -100,12 +104,12 @@ std::optional<QString> SpecialFieldValue(const QString& name)
     if (name == QLatin1String("GTARIH"))
         return ShortDateText(QDate::currentDate());
     if (name == QLatin1String("BUGUN"))
-        return ShortDateText(ProgramDate());
+        return ShortDateText(programDate());
     if (name.startsWith(QLatin1String("BUGUN+"))) {
         bool isNumber = false;
         const int days = name.mid(6).toInt(&isNumber);
         if (isNumber)
-            return ShortDateText(ProgramDate().addDays(days));
+            return ShortDateText(programDate().addDays(days));
     }
     if (name == QLatin1String("FILITRE"))
         return QString();

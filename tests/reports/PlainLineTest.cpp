@@ -100,3 +100,16 @@ TEST_F(PlainLineTest, AnUnclosedFieldIsAClearError)
 
 } // namespace
 } // namespace kb::test
+
+namespace kb {
+namespace {
+
+TEST(FillPlainLineWithoutDatabase, TheComputersDateStandsForTheProgramDate)
+{
+    ASSERT_EQ(FSDM, nullptr);
+    EXPECT_EQ(FillPlainLine(QStringLiteral("[BUGUN             ]|[ADI]"), nullptr),
+              ShortDateText(QDate::currentDate()).leftJustified(20) + QStringLiteral("|UNDEF"));
+}
+
+} // namespace
+} // namespace kb
