@@ -211,13 +211,6 @@ QString FillCaptionPlaceholders(const QString& caption, const data::DataSet* dat
     return result + caption.mid(from);
 }
 
-QSize StoredWindowSize(const FormSettings& settings)
-{
-    if (settings.width > 100 && settings.height > 100)
-        return {settings.width, settings.height};
-    return {};
-}
-
 QString FormLayoutFile(const QString& formName)
 {
     const bool perUser = GetParam(QStringLiteral("Formlar"), QStringLiteral("Kolon Dizaynlari Kullaniciya Gore Degissin"),

@@ -2,7 +2,6 @@
 
 #include <QList>
 #include <QPair>
-#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -98,9 +97,6 @@ QList<QPair<QString, QString>> ParseLabels(const QString& labels);
 // filled from the dataset's current record; a placeholder naming no field is
 // removed.
 QString FillCaptionPlaceholders(const QString& caption, const data::DataSet* dataSet);
-
-// Window size from the row: invalid unless both are above 100.
-QSize StoredWindowSize(const FormSettings& settings);
 
 // The form's column layout file: per user unless "Formlar" / "Kolon
 // Dizaynlari Kullaniciya Gore Degissin" is other than "1".

@@ -34,7 +34,6 @@ public:
     virtual void setStateText(const QString& text) = 0;
     // A modal form ends its run with the result; a non-modal one closes.
     virtual void finish(int modalResult) = 0;
-    virtual bool isModal() const = 0;
 };
 
 } // namespace kb::forms

@@ -87,7 +87,6 @@ public:
     void setRecordCounter(const QString& text) override;
     void setStateText(const QString& text) override;
     void finish(int modalResult) override;
-    bool isModal() const override { return QDialog::isModal(); }
 
     // Runs an operation the way every action does: errors shown, a silent
     // abort passes quietly. False when it failed.
@@ -107,6 +106,7 @@ protected:
 private:
     bool keyPreview(QKeyEvent& event, QWidget* target);
     bool comboKey(QKeyEvent& event, QComboBox& combo);
+    bool listEditorInLastColumn(QWidget* target) const;
     void buildComponents();
     void buildActions();
     void buildBars();

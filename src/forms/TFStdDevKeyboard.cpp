@@ -4,6 +4,8 @@
 #include "app/Messages.h"
 #include "data/dataset/DataSet.h"
 #include "data/dataset/widgets/FieldBinding.h"
+#include "grid/GridRowsView.h"
+#include "grid/GridTableView.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -64,6 +66,12 @@ bool TFStdDev::keyPreview(QKeyEvent& event, QWidget* target)
         runGuarded([this, key] { key == Qt::Key_Home ? controller_.First() : controller_.Last(); });
         return true;
     }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && listEditorInLastColumn(target)) {
+        // The editor hands in its value first; then the next record starts.
+        QMetaObject::invokeMethod(
+            this, [this] { runGuarded([this] { controller_.Insert(); }); }, Qt::QueuedConnection);
+        return false;
+    }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (currentPage() == FormPage::List) {
             controller_.refreshRecordCounter();
@@ -122,6 +130,16 @@ bool TFStdDev::comboKey(QKeyEvent& event, QComboBox& combo)
     default:
         return false;
     }
+}
+
+bool TFStdDev::listEditorInLastColumn(QWidget* target) const
+{
+    grid::GridRowsView& rows = DBG->rows();
+    if (currentPage() != FormPage::List || !target || target == &rows || !rows.isAncestorOf(target))
+        return false;
+    const QStringList fields = visibleColumnFields();
+    const data::Field* field = DBG->model().fieldAt(rows.currentIndex().column());
+    return !fields.isEmpty() && field && field->fieldName() == fields.last();
 }
 
 } // namespace kb::forms

@@ -154,7 +154,6 @@ int OpenRegisteredForm(const QString& className, int mode, bool modal, const QSt
         ShowInfo(refusal(form->windowTitle()));
         return 0;
     }
-    int result = 0;
     const bool prepared = TFStdDev::runGuarded([&] {
         if (dataForm)
             prepareMode(*dataForm, mode, filter);
@@ -163,10 +162,7 @@ int OpenRegisteredForm(const QString& className, int mode, bool modal, const QSt
         return 0;
     if (modal) {
         form->setModal(true);
-        result = form->exec();
-        if (dataForm && dataForm->controller().picking && result == kPickedResult)
-            return kPickedResult;
-        return result;
+        return form->exec();
     }
     QDialog* window = form.release();
     window->setAttribute(Qt::WA_DeleteOnClose);

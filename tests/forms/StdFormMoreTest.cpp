@@ -6,6 +6,7 @@
 #include "data/dataset/widgets/FieldBinding.h"
 #include "forms/TFStdDev.h"
 #include "forms/TableForms.h"
+#include "grid/GridRowsView.h"
 #include "grid/GridSort.h"
 #include "grid/GridTableView.h"
 
@@ -221,6 +222,50 @@ TEST_F(StdFormOpenTest, AListThatCannotRefreshIsShownAsAWarning)
     form->RefreshList();
     EXPECT_TRUE(form->listDataSet().active());
     EXPECT_EQ(form->listDataSet().recordCount(), 2);
+}
+
+} // namespace
+
+namespace {
+
+class StdFormKeysTest : public kb::test::FormsTest {};
+
+TEST_F(StdFormKeysTest, EnterInTheLastColumnOfTheListEditorStartsANewRecord)
+{
+    fillGuests(2);
+    defineForm(QStringLiteral("FKISI"), QStringLiteral("LGIRIS"), QStringLiteral("1"));
+    auto form = openForm(QStringLiteral("FKISI"), QStringLiteral("KISILER"));
+    grid::GridRowsView& rows = form->listView().rows();
+    const QStringList fields = form->visibleColumnFields();
+    for (const QString& name : {fields.at(1), fields.last()}) {
+        const QModelIndex cell = form->listView().model().index(0, form->listView().model().columnOf(name));
+        rows.setCurrentIndex(cell);
+        rows.edit(cell);
+        auto* editor = rows.viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr) << name.toStdString();
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        const bool last = name == fields.last();
+        EXPECT_EQ(form->listDataSet().state() == data::DataSetState::Insert, last) << name.toStdString();
+    }
+    form->listDataSet().cancel();
+}
+
+TEST_F(StdFormKeysTest, ActionsOfLaterPiecesSaySoAndDoNothing)
+{
+    fillGuests(1);
+    auto form = openForm(QStringLiteral("FKISI"), QStringLiteral("KISILER"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"AListele", "Listele : bu işlev henüz kullanılamıyor."},
+        {"AExceleGonder", "Listeyi Excel e Gonder : bu işlev henüz kullanılamıyor."},
+        {"AMenuTasarim", "Menu Olustur : bu işlev henüz kullanılamıyor."},
+        {"AYetkiler", "TFYetkiTDev : bu işlev henüz kullanılamıyor."},
+    };
+    for (const auto& [name, message] : cases) {
+        form->action(QString::fromLatin1(name))->trigger();
+        EXPECT_EQ(user.texts(MessageKind::Info).last(), QString::fromUtf8(message)) << name;
+    }
+    EXPECT_EQ(count(QStringLiteral("KISILER")), 1);
 }
 
 } // namespace
