@@ -115,17 +115,20 @@ QMenuBar* formMenuBar(QWidget& form)
     return form.findChild<QMenuBar*>();
 }
 
+QMenuBar& ensureFormMenuBar(QWidget& form)
+{
+    QMenuBar* menu = formMenuBar(form);
+    if (!menu) {
+        menu = new QMenuBar(&form);
+        if (form.layout())
+            form.layout()->setMenuBar(menu);
+    }
+    return *menu;
+}
+
 void BuildFormMenu(QWidget& form)
 {
-    build(form.objectName(), [&form]() -> QMenuBar& {
-        QMenuBar* menu = formMenuBar(form);
-        if (!menu) {
-            menu = new QMenuBar(&form);
-            if (form.layout())
-                form.layout()->setMenuBar(menu);
-        }
-        return *menu;
-    });
+    build(form.objectName(), [&form]() -> QMenuBar& { return ensureFormMenuBar(form); });
 }
 
 } // namespace kb::menus

@@ -20,5 +20,7 @@ void BuildFormMenu(QWidget& form);
 
 // The form's menu bar; null when it has none.
 QMenuBar* formMenuBar(QWidget& form);
+// The form's menu bar, made (and placed in its layout) when it has none.
+QMenuBar& ensureFormMenuBar(QWidget& form);
 
 } // namespace kb::menus

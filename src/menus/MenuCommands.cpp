@@ -96,8 +96,13 @@ void stopMenuScript()
 void RunMenuScript(const QString& text)
 {
     stopRequested = false;
+    RunMenuScript(text, commandCallOptions());
+}
+
+void RunMenuScript(const QString& text, const script::CallOptions& options)
+{
     script::Script script(text, commandScriptHost());
-    script.run(commandCallOptions());
+    script.run(options);
 }
 
 void RunMenuCommand(const QAction& item)

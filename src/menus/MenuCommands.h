@@ -46,6 +46,8 @@ void stopMenuScript();
 // Compiles and runs the text with the host above. Compile and run-time
 // errors are thrown to the caller as script::ScriptError.
 void RunMenuScript(const QString& text);
+// The same with the caller's limits (a window's Stop button and poll).
+void RunMenuScript(const QString& text, const script::CallOptions& options);
 
 // The command of the item's TDMENU row (by its tag); a blank one does nothing.
 void RunMenuCommand(const QAction& item);
