@@ -1,6 +1,7 @@
 // Forms opened on a table, by name and by class, on the demo hotel.
 #include "FormsFixture.h"
 
+#include "core/CodePage.h"
 #include "data/ParameterStore.h"
 #include "data/TDDSet.h"
 #include "forms/TFConfig.h"
@@ -11,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QTabBar>
@@ -187,6 +189,59 @@ TEST_F(TableFormsTest, ClosingTheConfigFormClearsTheParameterCache)
     EXPECT_EQ(GetParam(QStringLiteral("Test"), QStringLiteral("Anahtar"), QStringLiteral("eski")), QStringLiteral("eski"));
     form->close();
     EXPECT_EQ(GetParam(QStringLiteral("Test"), QStringLiteral("Anahtar"), QStringLiteral("eski")), QStringLiteral("yeni"));
+}
+
+} // namespace
+
+namespace {
+
+class OpenFormsTest : public kb::test::FormsTest {
+protected:
+    OpenFormsTest()
+    {
+        RegisterFrameworkForms();
+        SetOpenFormsHost(&mainWindow);
+    }
+    ~OpenFormsTest() override { SetOpenFormsHost(nullptr); }
+    QWidget mainWindow;
+};
+
+TEST_F(OpenFormsTest, ARegisteredFormOpensAsAWindowWithItsTabOnlyWithTheRight)
+{
+    formRightsHook().rightsCheckOn = [] { return true; };
+    formRightsHook().hasListRight = [](const QString&, const QString&) { return false; };
+    sdm().UserGroup = QStringLiteral("RESEPSIYON");
+    EXPECT_EQ(OpenRegisteredForm(QStringLiteral("TFConfig"), ListMode, false, QString()), 0);
+    EXPECT_EQ(user.texts(MessageKind::Info).last(),
+              QStringLiteral("RESEPSIYON Kodlu Grup veya Kullanıcının Konfigürasyon Tablosu Formunu Açma Yetkisi Yok"));
+    EXPECT_EQ(OpenFormsBar(false), nullptr);
+
+    formRightsHook().hasListRight = [](const QString&, const QString&) { return true; };
+    OpenRegisteredForm(QStringLiteral("TFConfig"), ListMode, false, QStringLiteral("SECTIONSTR='Sistem'"));
+    QTabBar* bar = OpenFormsBar(false);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->count(), 1);
+    QPointer<TFStdDev> open;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == QLatin1String("FConfig"))
+            open = qobject_cast<TFStdDev*>(widget);
+    ASSERT_TRUE(open);
+    EXPECT_EQ(open->listDataSet().recordCount(), count(QStringLiteral("CONFIG"), QStringLiteral("SECTIONSTR='Sistem'")));
+    open->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(open.isNull());
+    EXPECT_EQ(bar->count(), 0);
+}
+
+TEST_F(OpenFormsTest, ShownFormsAreRecordedInUsersCfgWhenAsked)
+{
+    sdm().SaveFormNameMode = true;
+    openForm(QStringLiteral("FKISI"), QStringLiteral("KISILER"), QStringLiteral("Kişi Listesi"));
+    openForm(QStringLiteral("FKISI"), QStringLiteral("KISILER"), QStringLiteral("Kişi Listesi"));
+    QFile file(programFile(QStringLiteral("Users.Cfg")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = CodePage::decode(file.readAll(), CodePage::Id::Windows1254);
+    EXPECT_EQ(text.count(QStringLiteral("Kişi Listesi")), 1) << text.toStdString();
 }
 
 } // namespace
