@@ -63,6 +63,15 @@ TEST_F(FormScreenshotTest, Pages)
 
 TEST_F(FormScreenshotTest, GroupedListWithFooters)
 {
+    // A descendant gives its columns their sums.
+    std::vector<grid::GridColumn> columns = form_->listView().columns();
+    for (grid::GridColumn& column : columns) {
+        if (column.fieldName == QLatin1String("TUTAR"))
+            column.summary = grid::SummaryKind::Sum;
+        if (column.fieldName == QLatin1String("ADI"))
+            column.summary = grid::SummaryKind::Count;
+    }
+    form_->listView().setColumns(columns);
     form_->action(QStringLiteral("AGruplama"))->trigger();
     form_->listView().groupBy(QStringLiteral("ODANO"));
     form_->action(QStringLiteral("AAltBilgi"))->trigger();
