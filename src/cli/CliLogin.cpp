@@ -44,13 +44,14 @@ void changePassword(const QString& oldPassword)
 }
 
 // Statements reach the database unchecked, so only the highest level runs
-// them. Parameters (the system password among them) need the rights of their
-// editor, the configuration table: listing to read, updating to write.
+// them, written out or inside a script. Parameters (the system password among
+// them) need the rights of their editor, the configuration table: listing to
+// read, updating to write.
 bool mayRun(const QStringList& call)
 {
     const QString verb = call.value(0);
     bool granted = true;
-    if (verb == QLatin1String("sql")) {
+    if (verb == QLatin1String("sql") || verb == QLatin1String("script")) {
         granted = FSDM->UserLevel == 7;
     } else if (verb == QLatin1String("param")) {
         const QString editor = QStringLiteral("Konfigürasyon Tablosu");

@@ -30,6 +30,8 @@ int runGuestsVerb(const QStringList& args);
 // card write (--kno N --sira S | --room R --from T --to T) | card read | card erase
 // | card clear-number --kno N --sira S [--yes]: the card station's card operations.
 int runCardVerb(const QStringList& args);
+// script TEXT: runs a command script with the host functions of the menus.
+int runScriptVerb(const QStringList& args);
 
 // Until logins exist, verbs that change data serve only the embedded database
 // of this computer; false (after saying so) for any other.

@@ -30,6 +30,7 @@ const char* const kUsage =
     "  param set SECTION KEY VALUE      change a parameter and print it\n"
     "  report TEMPLATE [--sql TEXT] [--out FILE]\n"
     "                                   run the text report of a template in Tsr\n"
+    "  script TEXT                      run a command script with the menus' functions\n"
     "  guests [--reservations] [--in-house]\n"
     "                                   list the card station's guests\n"
     "  card write --kno N --sira S      write the guest's card\n"
@@ -72,6 +73,7 @@ int main(int argc, char* argv[])
         {QStringLiteral("report"), cli::runReportVerb},
         {QStringLiteral("guests"), cli::runGuestsVerb},
         {QStringLiteral("card"), cli::runCardVerb},
+        {QStringLiteral("script"), cli::runScriptVerb},
     };
     try {
         initProgramFolder(args);

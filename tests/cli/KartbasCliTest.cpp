@@ -209,6 +209,45 @@ TEST_F(KartbasCliTest, StatementsNeedLevelSeven)
                    QStringLiteral("x")}).out, QStringLiteral("x\n"));
 }
 
+TEST_F(KartbasCliTest, ScriptsRunWithTheMenuFunctionsAndFailWithTheirPlace)
+{
+    ASSERT_EQ(cli({QStringLiteral("upgrade")}).exitCode, 0);  // the first login makes S
+    const CliRun changed = cli({QStringLiteral("script"),
+                                QStringLiteral("TFSDM.DB.Execute('CREATE TABLE NOTLAR (ID int, METIN nvarchar(20))');\n"
+                                               "TFSDM.DB.Execute('INSERT INTO NOTLAR VALUES (1, ''yeni'')');\n"
+                                               "ShowMessage('Kullanıcı ' + TFSDM.UserCode);")});
+    ASSERT_EQ(changed.exitCode, 0) << changed.err.toStdString();
+    EXPECT_EQ(changed.out, QStringLiteral("Kullanıcı S\n"));
+    EXPECT_EQ(cli({QStringLiteral("sql"), QStringLiteral("SELECT METIN FROM NOTLAR")}).out, QStringLiteral("METIN\nyeni\n"));
+
+    struct Case {
+        const char* script;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"begin\n  Yok;\nend.", "Line 2, column 3: Unknown identifier 'Yok'"},
+        {"begin\n  while True do ;\nend.", "Line 2, column 3: Script ran more than 10000000 steps; it may be caught in an endless loop"},
+        {"FCSR('ODALAR', 0);", "Line 1, column 1: FCSR opens a form window, which the command-line program has none of"},
+        {"RaporHazirla('Gunluk.RPR');", "Line 1, column 1: RaporHazirla is not available in this version of the program yet"},
+    };
+    for (const Case& c : cases) {
+        const CliRun failed = cli({QStringLiteral("script"), QString::fromUtf8(c.script)});
+        EXPECT_EQ(failed.exitCode, 1) << c.script;
+        EXPECT_EQ(failed.err.trimmed(), QString::fromUtf8(c.error)) << c.script;
+    }
+}
+
+TEST_F(KartbasCliTest, ScriptsNeedLevelSevenAsStatementsDo)
+{
+    ASSERT_EQ(cli({QStringLiteral("sql"), QStringLiteral("INSERT INTO [USER] (KODU,SIFRESI,YETKISI,YGRUBU) VALUES "
+                                                         "(N'KAT',N'1',6,0)")}).exitCode, 0);
+    userCode = QStringLiteral("KAT");
+    password = QStringLiteral("1");
+    const CliRun refused = cli({QStringLiteral("script"), QStringLiteral("TFSDM.DB.Execute('DELETE FROM [USER]');")});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err.trimmed(), QStringLiteral("Bu İşlemi Yapmak İçin Yetkiniz Yok !"));
+}
+
 TEST_F(KartbasCliTest, ParametersNeedTheRightsOfTheConfigurationTable)
 {
     const auto sql = [this](const char* statement) {
