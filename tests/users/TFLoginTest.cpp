@@ -84,17 +84,15 @@ TEST_F(TFLoginTest, LeavingTheCodeFieldChoosesTheUsersLanguage)
     EXPECT_EQ(sdm().LanguageCode, QStringLiteral("EN"));
 }
 
-TEST_F(TFLoginTest, Screenshot)
+TEST_F(TFLoginTest, EveryControlLiesInsideTheWindow)
 {
     dialog.EUserKodu->setText(QStringLiteral("AYSE"));
     dialog.ESifre->setText(QStringLiteral("GIZLI"));
-    const QImage image = dialog.grab().toImage();
-    EXPECT_TRUE(image.save(QStringLiteral("/tmp/login.png")));
-    // Every control lies inside the window.
     for (QWidget* control : std::initializer_list<QWidget*>{dialog.EUserKodu, dialog.ESifre, dialog.DBLLang, dialog.BtnOk,
                                                             dialog.btnCancel}) {
-        if (control->isVisible())
+        if (control->isVisible()) {
             EXPECT_TRUE(dialog.rect().contains(control->geometry())) << control->objectName().toStdString();
+        }
     }
 }
 
