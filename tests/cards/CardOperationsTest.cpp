@@ -231,6 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FaultCase {"NoCard", {"--no-card"}, false, false, BTLOCK_ERR_NO_CARD},
                     FaultCase {"Garbage", {"--garbage"}, false, false, BTLOCK_ERR_BAD_REPLY},
                     FaultCase {"Silent", {}, true, false, BTLOCK_ERR_NO_ENCODER},
+                    FaultCase {"TooSlow", {"--slow", "3000"}, false, false, BTLOCK_ERR_NO_ENCODER},
                     FaultCase {"WrongPassword", {"--password", "baska"}, false, false, BTLOCK_ERR_BAD_PASSWORD},
                     FaultCase {"Unplugged", {}, false, true, BTLOCK_ERR_PORT_OPEN}),
     [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
