@@ -216,8 +216,8 @@ TEST_P(EncoderFaultTest, GivesTheWriteErrorInBoundedTimeKeepsTheLogAndChangesNoR
               QStringLiteral("4455")});
     const QString before = hotelRows();
 
-    QString error;
-    withinBound([&] { error = errorOf([&] { operations.writeGuestCard(guestRow(9, 1)); }); });
+    const GuestRow guest = guestRow(9, 1);
+    const QString error = withinBound([&] { return errorOf([&] { operations.writeGuestCard(guest); }); });
     EXPECT_EQ(error, QStringLiteral("Kart Yazılamadı.\rHata : ") + QString::number(c.code));
     EXPECT_EQ(cardLogEntries(now.date()), 1);
     EXPECT_EQ(hotelRows(), before);
@@ -240,8 +240,7 @@ TEST_F(CardOperationsTest, FailedReadShowsNothingAndDoesNotRefresh)
 {
     startEmulator({"--no-card"});
     int refreshed = 0;
-    QString error;
-    withinBound([&] { error = errorOf([&] { operations.readCard([&] { ++refreshed; }); }); });
+    const QString error = withinBound([&] { return errorOf([&] { operations.readCard([&] { ++refreshed; }); }); });
     EXPECT_EQ(error, QStringLiteral("Kart Okunamadı.\rHata : 2"));
     EXPECT_TRUE(user.texts().isEmpty());
     EXPECT_EQ(refreshed, 0);

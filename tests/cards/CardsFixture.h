@@ -2,7 +2,7 @@
 
 #include "ServicesFixture.h"
 
-#include "EmulatorProcess.h"
+#include "EncoderFixture.h" // EmulatorProcess, withinBound
 
 #include "cards/CardOperations.h"
 #include "cards/EncoderLibrary.h"
@@ -53,14 +53,6 @@ protected:
     std::unique_ptr<encoder::test::EmulatorProcess> emulator;
 };
 
-// Runs the operation and fails the test when it took longer than a card
-// operation may, whatever the encoder does.
-template <typename Operation>
-void withinBound(Operation operation)
-{
-    const auto started = std::chrono::steady_clock::now();
-    operation();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(8));
-}
+using encoder::test::withinBound;
 
 } // namespace kb::cards::test
