@@ -147,7 +147,7 @@ TEST_P(LockNumberTest, ThatIsNotAWholeNumberStopsAfterTheLogLineAndSendsNothing)
 INSTANTIATE_TEST_SUITE_P(
     Cases, LockNumberTest,
     testing::Values(LockCase {"NoRow", QVariant(), "'' is not a valid integer value"},
-                    LockCase {"EmptyLockNumber", QVariant(QMetaType::fromType<QString>()),
+                    LockCase {"NullLockNumber", QVariant(QMetaType::fromType<QString>()),
                               "'' is not a valid integer value"},
                     LockCase {"Letters", QStringLiteral("12A"), "'12A' is not a valid integer value"},
                     LockCase {"Fraction", QStringLiteral("12.5"), "'12.5' is not a valid integer value"}),
