@@ -2,11 +2,13 @@
 // moments, routines hooked to events with the three places of "inherited".
 #include "MenusFixture.h"
 
+#include "designer/DialogScript.h"
 #include "designer/TZenvaroDesigner.h"
 
 #include "data/TDDSet.h"
 #include "data/ParameterStore.h"
 
+#include <QDialog>
 #include <QPushButton>
 #include <QWidget>
 
@@ -157,6 +159,33 @@ TEST_F(FormScriptTest, PrepareDesignLoadsTheScriptOfTheFormsRow)
     EXPECT_TRUE(designer->hasScript());
     addNote(1);
     EXPECT_EQ(user.texts(), QStringList({QStringLiteral("own"), QStringLiteral("script")}));
+}
+
+TEST_F(FormScriptTest, SimpleDialogsRunTheirScriptAtShowAndClose)
+{
+    exec(QStringLiteral("INSERT INTO FORMLAR (FORMADI, FSCRIPT) VALUES ('FSecim', "
+                        "'procedure onFormBeforeShow; begin ShowMessage(''show''); end;\n"
+                        "procedure onFormBeforeClose; begin ShowMessage(''close''); end;')"));
+    QDialog dialog;
+    dialog.setObjectName(QStringLiteral("FSecim"));
+    designer::AttachDialogScript(dialog);
+    EXPECT_EQ(&designer::AttachDialogScript(dialog), &designer::AttachDialogScript(dialog)) << "one designer per dialog";
+
+    dialog.show();
+    dialog.accept();
+    dialog.show();
+    dialog.close();
+    EXPECT_EQ(user.texts(), QStringList({QStringLiteral("show"), QStringLiteral("close"), QStringLiteral("show"),
+                                         QStringLiteral("close")}));
+
+    user.clear();
+    SetParam(QStringLiteral("Tasarim"), QStringLiteral("Form Tasarimi Aktif"), QStringLiteral("0"));
+    QDialog switchedOff;
+    switchedOff.setObjectName(QStringLiteral("FSecim"));
+    designer::AttachDialogScript(switchedOff);
+    switchedOff.show();
+    switchedOff.close();
+    EXPECT_TRUE(user.texts().isEmpty());
 }
 
 TEST_F(FormScriptTest, TheDesignSwitchIsOnUnlessItIsZero)
