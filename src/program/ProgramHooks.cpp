@@ -1,0 +1,36 @@
+#include "program/ProgramHooks.h"
+
+#include "app/TFSDM.h"
+#include "forms/FormHooks.h"
+#include "i18n/FormTranslator.h"
+#include "i18n/LabelDoubleClick.h"
+#include "program/FormRightsAdapter.h"
+#include "users/FormRights.h"
+#include "users/PasswordPrompts.h"
+
+#include <QLabel>
+
+namespace kb {
+
+void InstallProgramHooks()
+{
+    forms::FormRightsHook& rights = forms::formRightsHook();
+    rights.applyFormRights = ApplyRightsToForm;
+    rights.hasListRight = users::HasListRight;
+    rights.hasUpdateRight = users::HasUpdateRight;
+    rights.hasSelectRight = users::HasSelectRight;
+    rights.rightsCheckOn = [] { return FSDM && FSDM->RightsCheckOn; };
+    rights.askSystemPassword = users::AskSystemPassword;
+    rights.askOperationPassword = users::AskOperationPassword;
+
+    forms::FormTranslationHook& translation = forms::formTranslationHook();
+    translation.translateForm = [](QWidget& form, const QString& languageCode) {
+        TranslateForm(&form, languageCode.isEmpty() && FSDM ? FSDM->LanguageCode : languageCode);
+    };
+    translation.editLabelTranslation = [](QWidget& label) {
+        if (auto* text = qobject_cast<QLabel*>(&label))
+            LabelDoubleClicked(label.window(), text);
+    };
+}
+
+} // namespace kb
