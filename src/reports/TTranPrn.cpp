@@ -1,6 +1,7 @@
 #include "reports/TTranPrn.h"
 
 #include "core/UserInterface.h"
+#include "reports/PrintQueues.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -68,16 +69,7 @@ bool TTranPrn::Print()
     return true;
 }
 
-QStringList TTranPrn::PrinterNames()
-{
-    cups_dest_t* destinations = nullptr;
-    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &destinations);
-    QStringList names;
-    for (int at = 0; at < count; ++at)
-        names << QString::fromUtf8(destinations[at].name);
-    cupsFreeDests(count, destinations);
-    return names;
-}
+QStringList TTranPrn::PrinterNames() { return reports::SystemPrintQueues().names; }
 
 TTranPrn& TranPrn1()
 {
