@@ -3,6 +3,8 @@
 #include "menus/FormMenu.h"
 
 #include "app/Messages.h"
+#include "core/UserInterface.h"
+#include "data/dataset/DataSetError.h"
 #include "designer/TFDebugForm.h"
 
 #include <QAction>
@@ -210,8 +212,14 @@ QList<MenuNode> TFMenuDesigner::nodes() const
 void TFMenuDesigner::accept()
 {
     QList<MenuNode> roots = nodes();
-    if (SaveMenuDesign(*rows_, roots, deletedIds_) == SaveOutcome::KeepOpen)
+    try {
+        if (SaveMenuDesign(*rows_, roots, deletedIds_) == SaveOutcome::KeepOpen)
+            return;
+    } catch (const std::exception& error) {
+        // A failed save keeps the designer open with the user's tree.
+        ui().showError(data::errorText(error));
         return;
+    }
     deletedIds_.clear();
     QDialog::accept();
 }
@@ -224,9 +232,13 @@ bool MenuDesign(QWidget& form, QMenuBar& menu)
 
 void MenuOlustur(QWidget& form)
 {
-    BuildFormMenu(form);
-    if (MenuDesign(form, ensureFormMenuBar(form)))
+    try {
         BuildFormMenu(form);
+        if (MenuDesign(form, ensureFormMenuBar(form)))
+            BuildFormMenu(form);
+    } catch (const std::exception& error) {
+        ui().showError(data::errorText(error));
+    }
 }
 
 } // namespace kb::menus

@@ -74,10 +74,11 @@ private:
 };
 
 // Opens the designer for a form's menu, modally; true when closed with OK.
+// Throws when the form's rows cannot be read.
 bool MenuDesign(QWidget& form, QMenuBar& menu);
 
 // The form's "Menu Olustur" action: build the menu, design it, and build it
-// again when the designer was closed with OK.
+// again when the designer was closed with OK. Failures are shown.
 void MenuOlustur(QWidget& form);
 
 } // namespace kb::menus

@@ -186,6 +186,18 @@ TEST_F(MenuDesignerTest, RefusalsAndCancelSaveNothing)
     EXPECT_EQ(rows(), before);
 }
 
+TEST_F(MenuDesignerTest, AFailedSaveIsShownAndKeepsTheDesignerOpen)
+{
+    designer = std::make_unique<TFMenuDesigner>(QStringLiteral("FMain"), *menu);
+    designer->addMenu();
+    designer->show();
+    exec(QStringLiteral("DROP TABLE TDMENU"));
+    user.answerConfirm(true);
+    designer->accept();
+    EXPECT_TRUE(designer->isVisible());
+    EXPECT_EQ(user.texts(MessageKind::Error).size(), 1);
+}
+
 TEST_F(MenuDesignerTest, MenuOlusturBuildsDesignsAndBuildsAgain)
 {
     exec(QStringLiteral("DELETE FROM TDMENU"));
