@@ -5,6 +5,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <unistd.h>
 
 namespace kb::encoder::test {
 namespace {
@@ -220,9 +221,17 @@ TEST_F(LineTest, SilentEncoderGivesNoAnswerAndItsLateReplyIsNotTakenForTheNext)
 
 TEST_F(LineTest, PulledOutEncoderCannotBeOpened)
 {
+    // The port reaches the encoder through a device link, as a USB adapter's
+    // does; pulling the encoder out ends it and takes its link away. (The
+    // terminal's own number may be taken by another test's emulator at once.)
     startEmulator();
+    const std::string link = cards_.filePath(QStringLiteral("ttyENCODER")).toStdString();
+    ASSERT_EQ(::symlink(emulator_->device().c_str(), link.c_str()), 0);
+    ::setenv("BTLOCK_PORT_1", link.c_str(), 1);
+    ASSERT_NE(readCard(3, "otel").result, BTLOCK_ERR_PORT_OPEN) << "the link reaches the encoder";
     emulator_->kill();
     emulator_.reset();
+    ::unlink(link.c_str());
     EXPECT_EQ(readCard(3, "otel").result, BTLOCK_ERR_PORT_OPEN);
 }
 
