@@ -1,0 +1,72 @@
+#include "FtpServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace kb::test {
+namespace {
+
+const char* const kServer = R"(
+import sys
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+root, user, password = sys.argv[1:4]
+authorizer = DummyAuthorizer()
+authorizer.add_user(user, password, root, perm="elradfmwMT")
+FTPHandler.authorizer = authorizer
+server = FTPServer(("127.0.0.1", 0), FTPHandler)
+print("READY", server.address[1], flush=True)
+server.serve_forever()
+)";
+
+} // namespace
+
+FtpServer::FtpServer(const QString& user, const QString& password)
+{
+    // Debian's interpreter carries the server library (python3-pyftpdlib).
+    const QString python = QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                                                   : QStringLiteral("python3");
+    const QString serverRoot = root_.filePath(QStringLiteral("root"));
+    QDir().mkpath(serverRoot);
+    process_.start(python, {QStringLiteral("-c"), QString::fromLatin1(kServer), serverRoot, user, password});
+    if (!process_.waitForStarted(10000)) {
+        error_ = QStringLiteral("python3 cannot be started");
+        return;
+    }
+    while (!process_.canReadLine()) {
+        if (!process_.waitForReadyRead(15000)) {
+            error_ = QStringLiteral("the FTP server did not start: ") + QString::fromLocal8Bit(process_.readAllStandardError());
+            return;
+        }
+    }
+    const QList<QByteArray> words = process_.readLine().trimmed().split(' ');
+    if (words.size() != 2 || words.at(0) != "READY")
+        error_ = QStringLiteral("the FTP server said something else than READY");
+    else
+        port_ = words.at(1).toInt();
+}
+
+FtpServer::~FtpServer() { stop(); }
+
+void FtpServer::stop()
+{
+    if (process_.state() == QProcess::NotRunning)
+        return;
+    process_.kill();
+    process_.waitForFinished(5000);
+}
+
+QString FtpServer::path(const QString& relative) const { return root_.filePath(QStringLiteral("root/") + relative); }
+
+void FtpServer::put(const QString& relative, const QByteArray& bytes) const
+{
+    const QString file = path(relative);
+    QDir().mkpath(QFileInfo(file).path());
+    QFile out(file);
+    if (out.open(QIODevice::WriteOnly))
+        out.write(bytes);
+}
+
+} // namespace kb::test
