@@ -26,7 +26,7 @@ FormTranslationHook& formTranslationHook()
 
 FormMenuHook& formMenuHook()
 {
-    static FormMenuHook hook{[](QWidget&, QMenuBar&) {}};
+    static FormMenuHook hook{[](QWidget&, QMenuBar&) {}, {}};
     return hook;
 }
 

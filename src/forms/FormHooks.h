@@ -48,6 +48,8 @@ FormTranslationHook& formTranslationHook();
 // Where the data forms ask the menu subsystem. Default: no database menu items.
 struct FormMenuHook {
     std::function<void(QWidget& form, QMenuBar& menu)> buildFormMenu;
+    // "Menu Olustur": the menu designer on the form's menu; none: not available yet.
+    std::function<void(QWidget& form)> designMenu;
 };
 FormMenuHook& formMenuHook();
 

@@ -119,7 +119,12 @@ void TFStdDev::buildActions()
     addAction("ATurkish", QStringLiteral("Turkish"), QKeySequence(QStringLiteral("Ctrl+Alt+T")), [this] { translateInto(QStringLiteral("TR")); });
     addAction("AGerman", QStringLiteral("German"), QKeySequence(QStringLiteral("Ctrl+Alt+G")), [this] { translateInto(QStringLiteral("de")); });
     addAction("ARussian", QStringLiteral("Russian"), QKeySequence(QStringLiteral("Ctrl+Alt+R")), [this] { translateInto(QStringLiteral("ru")); });
-    addAction("AMenuTasarim", QStringLiteral("Menu Olustur"), {}, later(QStringLiteral("Menu Olustur")));
+    addAction("AMenuTasarim", QStringLiteral("Menu Olustur"), {}, [this] {
+        if (formMenuHook().designMenu)
+            formMenuHook().designMenu(*this);
+        else
+            ShowNotYetAvailable(QStringLiteral("Menu Olustur"));
+    });
     // Bar buttons without an action of the list.
     addAction("mnuKaydetYeni", QStringLiteral("Kaydet Yeni"), QKeySequence(QStringLiteral("Ctrl+K")), [this] {
         if (currentPage() == FormPage::Record)

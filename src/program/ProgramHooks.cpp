@@ -4,6 +4,8 @@
 #include "forms/FormHooks.h"
 #include "i18n/FormTranslator.h"
 #include "i18n/LabelDoubleClick.h"
+#include "menus/FormsBinding.h"
+#include "menus/TFMenuDesigner.h"
 #include "program/FormRightsAdapter.h"
 #include "users/FormRights.h"
 #include "users/PasswordPrompts.h"
@@ -31,6 +33,9 @@ void InstallProgramHooks()
         if (auto* text = qobject_cast<QLabel*>(&label))
             LabelDoubleClicked(label.window(), text);
     };
+
+    menus::InstallMenuAndScriptHooks();
+    forms::formMenuHook().designMenu = menus::MenuOlustur;
 }
 
 } // namespace kb

@@ -66,5 +66,24 @@ TEST_F(ProgramHooksTest, WithoutARightsRowTheLevelDecides)
     EXPECT_FALSE(form->action(QStringLiteral("ASil"))->isEnabled());
 }
 
+TEST_F(ProgramHooksTest, TheFormGetsItsDatabaseMenuAndItsMenuDesigner)
+{
+    exec(QStringLiteral("INSERT INTO TDMENU (MENUID, FORMADI, CAPTION, USTMENU, TUR, KOMUT) VALUES "
+                        "(1, 'FKISILER', 'Raporlar', NULL, '1', '')"));
+    auto form = openForm(QStringLiteral("FKISILER"), QStringLiteral("KISILER"));
+    const QList<QAction*> items = form->StdMenu->actions();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0]->text(), QStringLiteral("Raporlar"));
+
+    QString designer;
+    onNextModal([&designer](QDialog& dialog) {
+        designer = dialog.objectName();
+        dialog.reject();
+    });
+    form->action(QStringLiteral("AMenuTasarim"))->trigger();
+    EXPECT_EQ(designer, QStringLiteral("TFMenuDesigner"));
+    EXPECT_TRUE(user.texts(MessageKind::Info).isEmpty()) << "no 'not available' message";
+}
+
 } // namespace
 } // namespace kb::test
