@@ -1,4 +1,3 @@
-#include "app/DatabaseBrowser.h"
 #include "app/Initialisation.h"
 #include "app/ProgramIdentity.h"
 #include "app/TFDM.h"
@@ -6,7 +5,9 @@
 #include "app/TFLCSecim.h"
 #include "app/TFSDM.h"
 #include "core/ProgramFolder.h"
+#include "forms/TFFormList.h"
 #include "i18n/Language.h"
+#include "station/TFMain.h"
 #include "ui/WidgetUserInterface.h"
 #include "users/LoginService.h"
 #include "users/PasswordPrompts.h"
@@ -47,12 +48,17 @@ int main(int argc, char* argv[])
     InstallTranslation();
     users::setPasswordPrompt(users::TFSifreGir::ask);
 
-    DatabaseBrowser window;
+    forms::RegisterFrameworkForms();
+    station::TFMain window;
     users::setMainWindowTranslator([&window](const QString& code) { SwitchLanguage(&window, code); });
     // Nobody reaches the main window without logging in; the login ends the
     // program itself when it is cancelled or closed.
     bool ended = false;
     users::setApplicationTerminator([&ended] { ended = true; });
+    // A start script may offer a user code, as a re-login offers the previous
+    // one; the password is always typed.
+    if (const QString offered = qEnvironmentVariable("KARTBAS_USER"); !offered.isEmpty())
+        sdm.UserCode = users::LoginInput(offered);
     {
         users::TFLogin login;
         login.exec();

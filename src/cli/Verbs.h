@@ -32,6 +32,9 @@ int runGuestsVerb(const QStringList& args);
 int runCardVerb(const QStringList& args);
 // script TEXT: runs a command script with the host functions of the menus.
 int runScriptVerb(const QStringList& args);
+// locate KNO: asks the station of this program folder to show the
+// reservation; needs no database and no login.
+int runLocateVerb(const QStringList& args);
 
 // Until logins exist, verbs that change data serve only the embedded database
 // of this computer; false (after saying so) for any other.

@@ -38,7 +38,8 @@ const char* const kUsage =
     "                                   write a card by hand\n"
     "  card read | card erase           read or erase the card in the encoder\n"
     "  card clear-number --kno N --sira S [--yes]\n"
-    "                                   clear the guest's card number\n";
+    "                                   clear the guest's card number\n"
+    "  locate KNO                       show the reservation on the running station (no login)\n";
 
 // Start-up as the station does it, without windows: settings, connection.
 bool startSystemDataModule(TFSDM& sdm)
@@ -80,6 +81,8 @@ int main(int argc, char* argv[])
         const QString userCode = cli::takeUserOption(args);
         if (args.isEmpty())
             throw cli::UsageError{QStringLiteral("no verb given")};
+        if (args.first() == QLatin1String("locate"))
+            return cli::runLocateVerb(args.mid(1));
         const auto verb = verbs.find(args.first());
         if (verb == verbs.end())
             throw cli::UsageError{QStringLiteral("unknown verb: ") + args.first()};

@@ -1,0 +1,100 @@
+// The card station's card buttons and its "Ayarlar" menu, wired to the card
+// operations and the settings menu of src/cards.
+#include "station/TFMain.h"
+
+#include "cards/SettingsMenu.h"
+#include "core/UserInterface.h"
+#include "data/TDDSet.h"
+#include "forms/TableForms.h"
+
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScopeGuard>
+#include <QTabWidget>
+
+namespace kb::station {
+
+namespace {
+
+cards::SettingsMenu settingsMenu()
+{
+    return cards::SettingsMenu({
+        [](const QString& filter) {
+            forms::OpenRegisteredForm(QStringLiteral("TFConfig"), forms::ListMode, true, filter);
+        },
+        [](const QString& table, const QString& caption) { forms::OpenTableForm(table, QString(), caption); },
+    });
+}
+
+} // namespace
+
+void TFMain::runCardOperation(const std::function<void()>& operation)
+{
+    // The encoder library's waits are bounded; meanwhile the operator sees the wait cursor.
+    ui().setBusy(true);
+    const auto idle = qScopeGuard([] { ui().setBusy(false); });
+    runGuarded(operation);
+}
+
+// The selected guest; an empty list gives a guest without dates, whom the
+// departure check refuses.
+static cards::GuestRow selectedGuest(const data::TDDSet& list)
+{
+    return list.active() && !list.isEmpty() ? cards::CurrentGuest(list) : cards::GuestRow {};
+}
+
+void TFMain::WriteCard()
+{
+    runCardOperation([this] {
+        if (PCKartYaz->currentWidget() == TSManual)
+            operations_.writeManualCard({edtOdano->text(), dtCin->dateTime(), dtCout->dateTime()});
+        else
+            operations_.writeGuestCard(selectedGuest(*tDBG));
+    });
+}
+
+void TFMain::ReadCard()
+{
+    runCardOperation([this] { operations_.readCard([this] { RefreshList(); }); });
+}
+
+void TFMain::EraseCard()
+{
+    runCardOperation([this] { operations_.eraseCard(); });
+}
+
+void TFMain::ClearCardNumber()
+{
+    runGuarded([this] {
+        operations_.clearCardNumber(selectedGuest(*tDBG), cards::Confirmation::Ask,
+                                    [this] { data::ReopenDataSet(*tDBG); });
+    });
+}
+
+void TFMain::ReadAndCreateDayCard() { operations_.readAndCreateDayCard(); }
+
+void TFMain::ReadAuthorisationCard()
+{
+    runGuarded([this] { operations_.readAuthorisationCard(); });
+}
+
+void TFMain::buildSettingsMenu()
+{
+    mnuAyarlar = StdMenu->addMenu(QStringLiteral("Ayarlar"));
+    mnuAyarlar->setObjectName(QStringLiteral("mnuAyarlar"));
+    const auto item = [this](const char* name, const QString& text, const std::function<void()>& handler) {
+        QAction* entry = mnuAyarlar->addAction(text);
+        entry->setObjectName(QString::fromLatin1(name));
+        connect(entry, &QAction::triggered, this, [handler] { runGuarded(handler); });
+    };
+    item("mnuCalismaParametreleri", QStringLiteral("Çalışma Parametreleri"), [] { settingsMenu().workParameters(); });
+    item("mnuBilgisayarParametreleri", QStringLiteral("Bilgisayar Parametreleri"),
+         [] { settingsMenu().computerParameters(); });
+    item("mnuYetkilendirmeKarti", QStringLiteral("Yetkilendirme Kartını Oku"), [this] { ReadAuthorisationCard(); });
+    item("mnuKapiKilitOdaTanimlari", QStringLiteral("Kapı Kilit Oda Tanımları"), [] { settingsMenu().lockRooms(); });
+    item("mnuAnahtarLogListesi", QStringLiteral("Anahtar Log Kayıt Listesi"), [] { settingsMenu().keyLog(); });
+}
+
+} // namespace kb::station

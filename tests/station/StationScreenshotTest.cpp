@@ -1,0 +1,83 @@
+// Pictures of the card station for a person to look at: written only when
+// the environment variable KB_STATION_SCREENSHOTS names a folder.
+#include "StationFixture.h"
+
+#include "data/TDDSet.h"
+#include "db/EngineFactory.h"
+#include "demo/DemoDataGenerator.h"
+#include "ui/WidgetUserInterface.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+using namespace kb;
+using namespace kb::station;
+
+namespace {
+
+class StationScreenshotTest : public kb::station::test::StationTest {
+protected:
+    void SetUp() override
+    {
+        folder_ = qEnvironmentVariable("KB_STATION_SCREENSHOTS");
+        if (folder_.isEmpty())
+            GTEST_SKIP() << "KB_STATION_SCREENSHOTS is not set";
+        auto engine = db::createEngine(sdm().DB.connectionString(), sdm().DB.environment());
+        engine->open();
+        demo::DemoOptions options;
+        options.rooms = 40;
+        options.reservations = 50;
+        demo::DemoDataGenerator(*engine).generate(options);
+        exec(QStringLiteral("UPDATE KAPIKILITODALAR SET LOCKNO=ODANO WHERE ODANO NOT LIKE '%S'"));
+        exec(QStringLiteral("INSERT INTO KAPIKILITODALAR (ODANO, KAPIKILITODANO, LOCKNO) SELECT ODANO, ODANO, '900' FROM ODALAR "
+                            "WHERE ODANO NOT IN (SELECT ODANO FROM KAPIKILITODALAR)"));
+        exec(QStringLiteral("UPDATE REZKISI SET MKARTNO='80012' WHERE KNO IN (SELECT KNO FROM RES WHERE DURUM='I') AND SIRA=1"));
+        startEmulator();
+        openStation();
+        station->cbKonaklayan->click();
+        station->resize(1280, 720);
+        QApplication::processEvents();
+    }
+    void grab(QWidget& widget, const char* name)
+    {
+        QApplication::processEvents();
+        const QString path = QDir(folder_).filePath(QStringLiteral("station-%1.png").arg(QString::fromLatin1(name)));
+        EXPECT_TRUE(widget.grab().save(path)) << path.toStdString();
+    }
+
+    QString folder_;
+};
+
+TEST_F(StationScreenshotTest, ListRackManualAndRead)
+{
+    station->listDataSet().setRecNo(3);
+    grab(*station, "list");
+    station->cbRack->click();
+    grab(*station, "rack");
+    station->cbRack->click();
+    station->PCKartYaz->setCurrentWidget(station->TSManual);
+    grab(*station, "manual");
+    station->PCKartYaz->setCurrentWidget(station->TSOto);
+
+    // The read as the operator sees it: the real message box over the station.
+    station->btnKartYaz->click();
+    WidgetUserInterface dialogs;
+    ScopedUserInterface shown(dialogs);
+    bool grabbed = false;
+    QTimer::singleShot(0, qApp, [this, &grabbed] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            grab(*box, "read");
+            grabbed = true;
+            box->accept();
+        }
+    });
+    station->btnKartOku->click();
+    EXPECT_TRUE(grabbed);
+}
+
+} // namespace
