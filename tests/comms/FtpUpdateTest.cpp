@@ -3,6 +3,7 @@
 
 #include "comms/FtpConnection.h"
 #include "comms/FtpUpdate.h"
+#include "comms/TFStdFtp.h"
 #include "core/IniFile.h"
 #include "core/ProgramFolder.h"
 #include "data/ParameterStore.h"
@@ -10,6 +11,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 
 namespace kb::test {
@@ -185,6 +188,27 @@ TEST_F(FtpUpdateTest, ARefusedPasswordStopsAndADeclinedQuestionFetchesNothing)
     user.answerConfirm(false);
     EXPECT_TRUE(comms::FtpDownloadFiles(QStringLiteral("RPR\\A.RPR"), QString()));
     EXPECT_FALSE(QFile::exists(local(QStringLiteral("RPR/A.RPR"))));
+}
+
+TEST_F(FtpUpdateTest, TheConnectionWindowFollowsEveryStep)
+{
+    server.put(kRoot + QStringLiteral("RPR/A.RPR"), "a");
+    auto connection = std::make_unique<comms::FtpConnection>();
+    {
+        comms::TFStdFtp window(*connection);
+        ASSERT_TRUE(connection->Connect());
+        EXPECT_EQ(window.pnlStatus->text(), server.host() + QStringLiteral(" FTP Server\"ına Bağlanıldı. Srv="));
+        connection->DownloadFile(kRoot + QStringLiteral("RPR/A.RPR"), local(QStringLiteral("RPR/A.RPR")));
+        connection->DownloadFile(kRoot + QStringLiteral("RPR/YOK.RPR"), local(QStringLiteral("RPR/YOK.RPR")));
+        EXPECT_EQ(window.pnlStatus->text(), QStringLiteral("YOK.RPR ftp sitesinden indiriliyor."));
+        EXPECT_EQ(window.mmGeldi->toPlainText(), local(QStringLiteral("RPR/A.RPR")) + QStringLiteral(" dosyasi indirildi."));
+        EXPECT_EQ(window.mmGelmedi->toPlainText(),
+                  local(QStringLiteral("RPR/YOK.RPR")) + QStringLiteral(" alınamadı..Nedeni: FTP sitesinde bu dosya yok "));
+        window.show();
+        EXPECT_TRUE(window.grab().save(QStringLiteral("/tmp/reports-ftp.png")));
+    }
+    // The window is gone before the connection ends; its last status has nowhere to go.
+    connection.reset();
 }
 
 } // namespace
