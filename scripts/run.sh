@@ -20,7 +20,7 @@ cli=(build/bin/kartbas-cli --user "$KARTBAS_USER")
 rooms=$("${cli[@]}" sql "SELECT COUNT(*) AS N FROM ODALAR" 2>/dev/null | tail -n 1 || true)
 if [ "${rooms:-0}" = "0" ]; then
   "${cli[@]}" demo-db
-  "${cli[@]}" guests > /dev/null # makes the station's tables, the lock-room table filled from the rooms
+  "${cli[@]}" guests > /dev/null 2>&1 # makes the station's tables, the lock-room table filled from the rooms
   "${cli[@]}" sql "UPDATE KAPIKILITODALAR SET LOCKNO=ODANO WHERE LOCKNO IS NULL AND ODANO NOT LIKE '%S'" > /dev/null
   # A suite (1205S) is looked up without its "S".
   "${cli[@]}" sql "INSERT INTO KAPIKILITODALAR (ODANO, KAPIKILITODANO, LOCKNO) SELECT REPLACE(ODANO, 'S', ''), ODANO, \

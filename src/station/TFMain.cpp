@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateTimeEdit>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -126,12 +127,17 @@ void TFMain::buildRack()
     DBGCARD = new grid::GridCardView;
     DBGCARD->setObjectName(QStringLiteral("DBGCARD"));
     DBGCARD->setDataSource(dsDBG);
-    DBGCARD->setCardWidth(143);
+    // The rack's sizes were drawn for a small font: a larger one widens the
+    // card so that the dates stay whole.
+    const QFontMetrics metrics(DBGCARD->font());
+    const int dateWidth = std::max(60, metrics.horizontalAdvance(QStringLiteral("00.00.0000")) + 6);
+    const int numberWidth = metrics.horizontalAdvance(QStringLiteral("*****")) + 6;
+    DBGCARD->setCardWidth(std::max(143, 2 * dateWidth + 16));
     DBGCARD->setCaptionsVisible(false);
     DBGCARD->setRows({
-        {{{QStringLiteral("ODANO"), 40}, {QStringLiteral("SIRA"), 10}}},
-        {{{QStringLiteral("CITARIHI"), 60}, {QStringLiteral("COUTTARIHI"), 60}}},
-        {{{QStringLiteral("ADI"), 0}, {QStringLiteral("MKARTNO"), 0, true}}},
+        {{{QStringLiteral("ODANO"), std::max(40, dateWidth)}, {QStringLiteral("SIRA"), 10}}},
+        {{{QStringLiteral("CITARIHI"), dateWidth}, {QStringLiteral("COUTTARIHI"), dateWidth}}},
+        {{{QStringLiteral("ADI"), 0}, {QStringLiteral("MKARTNO"), numberWidth, true}}},
     });
     DBGCARD->setCardColours(RackCardColour, Qt::black);
     DBGCARD->setRowColour(GuestWithCardColour);

@@ -77,7 +77,6 @@ void TFMain::buildPanel()
     btnGunlukKart = named(new QPushButton(QStringLiteral("Kart Oku ve Günlük Kart Oluştur"), Panel1), "btnGunlukKart");
     connect(btnGunlukKart, &QPushButton::clicked, this, &TFMain::ReadAndCreateDayCard);
     layout->addWidget(btnGunlukKart, 0, Qt::AlignVCenter);
-    layout->addStretch(1);
     Panel1->setVisible(true);
 }
 
@@ -93,26 +92,31 @@ QWidget* TFMain::buildAutoTab()
     lblAdi = valueLabel(tab, "lblAdi");
     lblGelis = valueLabel(tab, "lblGelis");
     lblAyrilis = valueLabel(tab, "lblAyrilis");
+    // The stay needs room for "dd.MM.yyyy / HH:mm" whatever the font.
+    const int stayWidth = lblGelis->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000 / 00:00")) + 8;
+    lblGelis->setMinimumWidth(stayWidth);
+    lblAyrilis->setMinimumWidth(stayWidth);
+    auto* roomLine = new QHBoxLayout;
+    roomLine->addWidget(lblOdano);
+    roomLine->addWidget(caption(QStringLiteral("Sıra No"), tab));
+    roomLine->addWidget(lblSira, 1);
     grid->addWidget(caption(QStringLiteral("Oda No"), tab), 0, 0);
-    grid->addWidget(lblOdano, 0, 1);
-    grid->addWidget(caption(QStringLiteral("Sıra No"), tab), 0, 2);
-    grid->addWidget(lblSira, 0, 3);
+    grid->addLayout(roomLine, 0, 1);
     grid->addWidget(caption(QStringLiteral("Misafir Adı"), tab), 1, 0);
-    grid->addWidget(lblAdi, 1, 1, 1, 3);
+    grid->addWidget(lblAdi, 1, 1);
     grid->addWidget(caption(QStringLiteral("Geliş"), tab), 2, 0);
     grid->addWidget(lblGelis, 2, 1);
-    grid->addWidget(caption(QStringLiteral("Ayrılış"), tab), 2, 2);
-    grid->addWidget(lblAyrilis, 2, 3);
+    grid->addWidget(caption(QStringLiteral("Ayrılış"), tab), 3, 0);
+    grid->addWidget(lblAyrilis, 3, 1);
     edtKartNo = named(new QLineEdit(tab), "edtKartNo");
     edtKartNo->setEnabled(false);
-    edtKartNo->setMaximumWidth(140);
-    grid->addWidget(caption(QStringLiteral("Kart No"), tab), 0, 4);
-    grid->addWidget(edtKartNo, 0, 5);
+    edtKartNo->setMaximumWidth(120);
+    grid->addWidget(caption(QStringLiteral("Kart No"), tab), 0, 2);
+    grid->addWidget(edtKartNo, 1, 2);
     btnKartNoSil = named(new QPushButton(QStringLiteral("Kart No Sil"), tab), "btnKartNoSil");
     connect(btnKartNoSil, &QPushButton::clicked, this, &TFMain::ClearCardNumber);
-    grid->addWidget(btnKartNoSil, 1, 5);
+    grid->addWidget(btnKartNoSil, 2, 2, 2, 1, Qt::AlignTop);
     grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
     return tab;
 }
 
@@ -172,7 +176,7 @@ QWidget* TFMain::buildCardButtons()
     large.setBold(true);
     large.setPointSize(large.pointSize() + 4);
     btnKartYaz->setFont(large);
-    btnKartYaz->setMinimumSize(130, 48);
+    btnKartYaz->setMinimumSize(110, 48);
     btnKartYaz->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     // The card is written from the keyboard alone: F2 from anywhere, or the
     // default button from the panel.

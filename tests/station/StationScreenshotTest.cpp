@@ -27,19 +27,21 @@ protected:
         folder_ = qEnvironmentVariable("KB_STATION_SCREENSHOTS");
         if (folder_.isEmpty())
             GTEST_SKIP() << "KB_STATION_SCREENSHOTS is not set";
+        exec(QStringLiteral("DELETE FROM ACENTA"));  // the demo hotel brings its own agencies
         auto engine = db::createEngine(sdm().DB.connectionString(), sdm().DB.environment());
         engine->open();
         demo::DemoOptions options;
         options.rooms = 40;
         options.reservations = 50;
         demo::DemoDataGenerator(*engine).generate(options);
-        exec(QStringLiteral("UPDATE KAPIKILITODALAR SET LOCKNO=ODANO WHERE ODANO NOT LIKE '%S'"));
-        exec(QStringLiteral("INSERT INTO KAPIKILITODALAR (ODANO, KAPIKILITODANO, LOCKNO) SELECT ODANO, ODANO, '900' FROM ODALAR "
+        exec(QStringLiteral("INSERT INTO KAPIKILITODALAR (ODANO, KAPIKILITODANO, LOCKNO) SELECT ODANO, ODANO, REPLACE(ODANO, 'S', '') FROM ODALAR "
                             "WHERE ODANO NOT IN (SELECT ODANO FROM KAPIKILITODALAR)"));
         exec(QStringLiteral("UPDATE REZKISI SET MKARTNO='80012' WHERE KNO IN (SELECT KNO FROM RES WHERE DURUM='I') AND SIRA=1"));
         startEmulator();
         openStation();
+        // The in-house guests, some of whom hold a card number.
         station->cbKonaklayan->click();
+        station->cbRez->click();
         station->resize(1280, 720);
         QApplication::processEvents();
     }
