@@ -86,8 +86,11 @@ void TFSimple::applyRights()
         return;
     const QString group = FSDM ? FSDM->UserGroup : QString();
     const QString caption = windowTitle();
-    statusBar->showMessage(QStringLiteral("User : ") + group + QStringLiteral("    Form : ") + caption
-                           + QStringLiteral("  ve  ") + caption + QStringLiteral(" Menu "));
+    const QString status = QStringLiteral("User : ") + group + QStringLiteral("    Form : ") + caption
+                           + QStringLiteral("  ve  ") + caption + QStringLiteral(" Menu ");
+    statusBar->showMessage(status);
+    // The status names the form twice: widen the dialog rather than cut it.
+    resize(qMax(width(), statusBar->fontMetrics().horizontalAdvance(status) + 40), height());
     const users::RightsRow row = users::ReadRightsRow(group, caption);
     const bool editable = row.found ? row.has(users::Right::Add) : (FSDM && FSDM->UserLevel > 0);
     btnKaydet->setEnabled(editable);

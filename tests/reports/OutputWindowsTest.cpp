@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -235,6 +236,36 @@ TEST_F(OutputWindowsTest, HelpLoadsTheManualAndAsksBeforeSavingNotes)
     EXPECT_FALSE(help.isVisible());
     EXPECT_EQ(reports::ReadTextLines(AppFolder(QStringLiteral("Help")) + QStringLiteral("FPrnSetupEk")),
               QStringList{QStringLiteral("not")});
+}
+
+TEST_F(OutputWindowsTest, SimpleDialogsUnderRightsSaveOnlyWithTheAddRight)
+{
+    SetParam(QStringLiteral("Sipmle Formlar"), QStringLiteral("Yetkilendirme"), QStringLiteral("1"));
+    sdm().UserGroup = QStringLiteral("KAT");
+    sdm().UserLevel = 3;
+    const struct {
+        const char* addRight;  // null: no rights row
+        int level;
+        bool canSave;
+    } cases[] = {{"0", 3, false}, {"-1", 3, true}, {nullptr, 1, true}, {nullptr, 0, false}};
+    for (const auto& c : cases) {
+        exec(QStringLiteral("DELETE FROM USERD"));
+        if (c.addRight)
+            exec(QStringLiteral("INSERT INTO USERD (KODU,FORM,LISTE,EKLE,YENILE,SIL,SEC,COGALT,YAZDIR,RAPOR,DETAY) "
+                                "VALUES ('KAT','EKRAN VE YAZICI AYARLARI',1,%1,1,1,1,1,1,1,1)")
+                     .arg(QString::fromLatin1(c.addRight)));
+        sdm().UserLevel = c.level;
+        TFPrnSetup setup;
+        setup.show();
+        EXPECT_EQ(setup.btnKaydet->isEnabled(), c.canSave) << (c.addRight ? c.addRight : "none") << " level " << c.level;
+        EXPECT_EQ(setup.DosDar->isEnabled(), c.canSave);
+        EXPECT_TRUE(setup.btnVazgec->isEnabled());
+        EXPECT_EQ(setup.statusBar->currentMessage(),
+                  QStringLiteral("User : KAT    Form : Ekran ve Yazici Ayarlari  ve  Ekran ve Yazici Ayarlari Menu "));
+        if (c.canSave && c.addRight)
+            EXPECT_TRUE(setup.grab().save(QStringLiteral("/tmp/reports-prnsetup.png")));
+        setup.close();
+    }
 }
 
 class RawPrinterDialogTest : public ServicesTest {
