@@ -1,23 +1,20 @@
 #pragma once
 
+#include "core/UserError.h"
+
 #include "demo/DemoOptions.h"
 
 #include <QDate>
 #include <QString>
 #include <QTime>
-#include <stdexcept>
 #include <vector>
 
 namespace kb::demo {
 
 // Options the generator cannot serve, or a database that already holds a hotel.
-class DemoDataError : public std::runtime_error {
+class DemoDataError : public UserError {
 public:
-    explicit DemoDataError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
-    const QString& text() const { return text_; }
-
-private:
-    QString text_;
+    using UserError::UserError;
 };
 
 struct DemoRoom {

@@ -1,20 +1,17 @@
 #pragma once
 
+#include "core/UserError.h"
+
 #include <QString>
-#include <stdexcept>
 
 namespace kb::cards {
 
 // A card operation stopped: the text is the user-facing message, shown by the
 // caller's error display (the station's message box, the command line's
 // standard error).
-class CardError : public std::runtime_error {
+class CardError : public UserError {
 public:
-    explicit CardError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
-    const QString& text() const { return text_; }
-
-private:
-    QString text_;
+    using UserError::UserError;
 };
 
 // The error of a text that should have held a whole number, as the station's

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "core/UserError.h"
+
 #include "data/SqlLiterals.h"
 #include "grid/GridFilter.h"
 
 #include <QString>
-#include <stdexcept>
 
 namespace kb::data {
 class DataSet;
@@ -15,13 +16,9 @@ namespace kb::grid {
 // A grid filter or sort that cannot become SQL: a column the list dataset
 // does not have, or one that is not read from its table. The text is meant
 // for the person at the desk.
-class GridSqlError : public std::runtime_error {
+class GridSqlError : public UserError {
 public:
-    explicit GridSqlError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
-    const QString& text() const { return text_; }
-
-private:
-    QString text_;
+    using UserError::UserError;
 };
 
 // The SQL condition for the grid's filter on the list dataset, run on the

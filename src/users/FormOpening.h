@@ -1,8 +1,9 @@
 #pragma once
 
+#include "core/UserError.h"
+
 #include <QString>
 #include <functional>
-#include <stdexcept>
 
 namespace kb::users {
 
@@ -18,13 +19,9 @@ struct FormClass {
 };
 
 // A refusal that stops the caller (the user-definition form below level 5).
-class RightsError : public std::runtime_error {
+class RightsError : public UserError {
 public:
-    explicit RightsError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
-    const QString& text() const { return text_; }
-
-private:
-    QString text_;
+    using UserError::UserError;
 };
 
 // The modal result of a form that reports a picked record.

@@ -1,21 +1,18 @@
 #pragma once
 
+#include "core/UserError.h"
+
 #include <QString>
 #include <exception>
-#include <stdexcept>
 
 namespace kb::data {
 
 // A failure of the data-aware layer (a value that does not fit its field, an
 // operation in the wrong state, a row that cannot be located). The text is
 // meant for the person at the desk.
-class DataSetError : public std::runtime_error {
+class DataSetError : public UserError {
 public:
-    explicit DataSetError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
-    const QString& text() const { return text_; }
-
-private:
-    QString text_;
+    using UserError::UserError;
 };
 
 // Cancels the operation in progress without any message, like pressing Esc:
