@@ -3,6 +3,7 @@
 #include "app/DatabaseSettings.h"
 #include "app/TFSDM.h"
 #include "data/ParameterStore.h"
+#include "designer/DialogScript.h"
 #include "reports/TFHelp.h"
 #include "users/FormRights.h"
 
@@ -70,6 +71,8 @@ TFSimple::TFSimple(QWidget* parent) : TFormML(parent)
     connect(btnKaydet, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnVazgec, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnHelp, &QPushButton::clicked, this, &TFSimple::showHelp);
+    // The dialog's form script runs at its showing and closing.
+    designer::AttachDialogScript(*this);
 }
 
 void TFSimple::showEvent(QShowEvent* event)

@@ -10,8 +10,8 @@ class QStatusBar;
 namespace kb {
 
 // The simple dialog base: a title panel with the caption and "&Help", a
-// content panel for the descendant, and "&Kaydet" (OK) and "&Vazgeç"
-// (Cancel). When simple forms are under rights ("Sipmle Formlar" /
+// content panel for the descendant, "&Kaydet" (OK) and "&Vazgeç" (Cancel),
+// and the form script of its FORMLAR row ("VoskuDesigner"). When simple forms are under rights ("Sipmle Formlar" /
 // "Yetkilendirme"), the group's add right decides whether it can save.
 class TFSimple : public TFormML, public users::RightsForm {
     Q_OBJECT

@@ -3,6 +3,7 @@
 
 #include "core/ProgramFolder.h"
 #include "data/ParameterStore.h"
+#include "data/Schema.h"
 #include "reports/ReportTexts.h"
 #include "reports/TFCikti.h"
 #include "reports/TFDosCikti.h"
@@ -17,6 +18,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -266,6 +268,17 @@ TEST_F(OutputWindowsTest, SimpleDialogsUnderRightsSaveOnlyWithTheAddRight)
             EXPECT_TRUE(setup.grab().save(QStringLiteral("/tmp/reports-prnsetup.png")));
         setup.close();
     }
+}
+
+TEST_F(OutputWindowsTest, SimpleDialogsRunTheirFormScript)
+{
+    EnsureFrameworkTables();
+    exec(QStringLiteral("INSERT INTO FORMLAR (FORMADI, FSCRIPT) VALUES ('FPrnSetup', "
+                        "'procedure onFormBeforeShow; begin ShowMessage(''ayarlar''); end;')"));
+    TFPrnSetup setup;
+    setup.show();
+    EXPECT_EQ(user.texts(), QStringList{QStringLiteral("ayarlar")});
+    EXPECT_EQ(setup.pnlTitle->text(), QStringLiteral("Ekran ve Yazici Ayarlari"));
 }
 
 class RawPrinterDialogTest : public ServicesTest {
