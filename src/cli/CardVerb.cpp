@@ -12,18 +12,6 @@ namespace {
 
 const QString kTimeFormat = QStringLiteral("yyyy-MM-ddTHH:mm");
 
-QString textOption(QStringList& args, const QString& name)
-{
-    const int at = args.indexOf(name);
-    if (at < 0)
-        return {};
-    if (at + 1 >= args.size())
-        throw UsageError{name + QStringLiteral(" needs a value")};
-    const QString value = args.at(at + 1);
-    args.remove(at, 2);
-    return value;
-}
-
 QDateTime timeOption(QStringList& args, const QString& name)
 {
     const QString text = textOption(args, name);

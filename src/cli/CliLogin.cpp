@@ -65,17 +65,7 @@ bool mayRun(const QStringList& call)
 
 } // namespace
 
-QString takeUserOption(QStringList& args)
-{
-    const int at = args.indexOf(QStringLiteral("--user"));
-    if (at < 0)
-        return {};
-    if (at + 1 >= args.size())
-        throw UsageError{QStringLiteral("--user needs a user code")};
-    const QString code = args.at(at + 1);
-    args.remove(at, 2);
-    return code;
-}
+QString takeUserOption(QStringList& args) { return textOption(args, QStringLiteral("--user")); }
 
 bool logIn(const QString& userCode, const QStringList& call)
 {

@@ -36,18 +36,6 @@ private:
     }
 };
 
-QString takeOption(QStringList& args, const QString& name)
-{
-    const int at = args.indexOf(name);
-    if (at < 0)
-        return {};
-    if (at + 1 >= args.size())
-        throw UsageError{name + QStringLiteral(" needs a value")};
-    const QString value = args.at(at + 1);
-    args.remove(at, 2);
-    return value;
-}
-
 bool writeLines(const QStringList& lines, const QString& outFile)
 {
     if (!outFile.isEmpty()) {
@@ -68,8 +56,8 @@ bool writeLines(const QStringList& lines, const QString& outFile)
 int runReportVerb(const QStringList& arguments)
 {
     QStringList args = arguments;
-    const QString sql = takeOption(args, QStringLiteral("--sql"));
-    const QString outFile = takeOption(args, QStringLiteral("--out"));
+    const QString sql = textOption(args, QStringLiteral("--sql"));
+    const QString outFile = textOption(args, QStringLiteral("--out"));
     if (args.size() != 1 || args.first().startsWith(QLatin1String("--")))
         throw UsageError{QStringLiteral("report TEMPLATE [--sql \"SELECT ...\"] [--out FILE]")};
 

@@ -18,19 +18,6 @@ bool refuseUnlessEmbedded(const QString& verb)
     return false;
 }
 
-std::optional<int> intOption(QStringList& args, const QString& name)
-{
-    const int at = args.indexOf(name);
-    if (at < 0)
-        return std::nullopt;
-    bool ok = false;
-    const int value = args.value(at + 1).toInt(&ok);
-    if (!ok)
-        throw UsageError{name + QStringLiteral(" needs a whole number")};
-    args.remove(at, 2);
-    return value;
-}
-
 int runSqlVerb(const QStringList& args)
 {
     if (args.size() != 1)

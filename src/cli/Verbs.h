@@ -40,7 +40,10 @@ int runLocateVerb(const QStringList& args);
 // of this computer; false (after saying so) for any other.
 bool refuseUnlessEmbedded(const QString& verb);
 
-// The value of an option "--name N" as a whole number; nullopt when absent.
+// Options "--name VALUE" taken out of the arguments: the text (empty when
+// absent), or a whole number (nullopt when absent). A missing or wrong value
+// is a UsageError.
+QString textOption(QStringList& args, const QString& name);
 std::optional<int> intOption(QStringList& args, const QString& name);
 
 } // namespace kb::cli

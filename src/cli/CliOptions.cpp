@@ -1,0 +1,30 @@
+#include "cli/Verbs.h"
+
+namespace kb::cli {
+
+QString textOption(QStringList& args, const QString& name)
+{
+    const int at = args.indexOf(name);
+    if (at < 0)
+        return {};
+    if (at + 1 >= args.size())
+        throw UsageError{name + QStringLiteral(" needs a value")};
+    const QString value = args.at(at + 1);
+    args.remove(at, 2);
+    return value;
+}
+
+std::optional<int> intOption(QStringList& args, const QString& name)
+{
+    const int at = args.indexOf(name);
+    if (at < 0)
+        return std::nullopt;
+    bool ok = false;
+    const int value = args.value(at + 1).toInt(&ok);
+    if (!ok)
+        throw UsageError{name + QStringLiteral(" needs a whole number")};
+    args.remove(at, 2);
+    return value;
+}
+
+} // namespace kb::cli
