@@ -7,16 +7,27 @@
 namespace kb::test {
 namespace {
 
+// Files whose names start with "KES" are sent slowly and the connection is
+// dropped while they are under way.
 const char* const kServer = R"(
-import sys
+import os, sys
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 root, user, password = sys.argv[1:4]
 authorizer = DummyAuthorizer()
 authorizer.add_user(user, password, root, perm="elradfmwMT")
-FTPHandler.authorizer = authorizer
-server = FTPServer(("127.0.0.1", 0), FTPHandler)
+class Dtp(ThrottledDTPHandler):
+    write_limit = 64 * 1024
+class Handler(FTPHandler):
+    def ftp_RETR(self, file):
+        result = FTPHandler.ftp_RETR(self, file)
+        if os.path.basename(file).startswith("KES"):
+            self.ioloop.call_later(0.3, self.close)
+        return result
+Handler.authorizer = authorizer
+Handler.dtp_handler = Dtp
+server = FTPServer(("127.0.0.1", 0), Handler)
 print("READY", server.address[1], flush=True)
 server.serve_forever()
 )";

@@ -148,6 +148,16 @@ TEST_F(FtpUpdateTest, ADroppedConnectionLeavesNoPartialFile)
     EXPECT_EQ(QDir(local(QStringLiteral("RPR"))).entryList(QDir::Files), QStringList{QStringLiteral("B.RPR")});
 }
 
+TEST_F(FtpUpdateTest, AConnectionDroppedDuringTheTransferLeavesNoPartialFile)
+{
+    server.put(kRoot + QStringLiteral("RPR/KES.RPR"), QByteArray(1024 * 1024, 'k'));
+    writeFile(local(QStringLiteral("RPR/KES.RPR")), "before");
+    user.answerConfirm(true);
+    EXPECT_TRUE(comms::FtpDownloadFiles(QStringLiteral("RPR\\KES.RPR"), QString()));
+    EXPECT_EQ(contents(local(QStringLiteral("RPR/KES.RPR"))), QByteArray("before"));
+    EXPECT_EQ(QDir(local(QStringLiteral("RPR"))).entryList(QDir::Files), QStringList{QStringLiteral("KES.RPR")});
+}
+
 TEST_F(FtpUpdateTest, UploadsKeepTheReplacedRemoteFileUnderADatedName)
 {
     server.put(kRoot + QStringLiteral("RPRTSR/FMAIN/R.FR3"), "remote old");
