@@ -7,7 +7,7 @@
 #include <QStandardPaths>
 
 #ifdef Q_OS_WIN
-#include "app/ProgramIdentity.h"
+#include <string>
 #include <windows.h>
 #endif
 
@@ -24,6 +24,22 @@ QString canonicalFolder(const QString& programFolder)
     const QString canonical = folder.canonicalPath();
     return canonical.isEmpty() ? QDir::cleanPath(folder.absolutePath()) : canonical;
 }
+
+#ifdef Q_OS_WIN
+struct StationSearch {
+    std::wstring mark;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK findStation(HWND window, LPARAM search)
+{
+    auto* wanted = reinterpret_cast<StationSearch*>(search);
+    if (!GetPropW(window, wanted->mark.c_str()))
+        return TRUE;
+    wanted->found = window;
+    return FALSE;
+}
+#endif
 
 } // namespace
 
@@ -59,9 +75,10 @@ std::optional<qlonglong> ParseLocateMessage(const QByteArray& message)
 bool SendLocate(const QString& programFolder, qlonglong kno, QString* reason)
 {
 #ifdef Q_OS_WIN
-    Q_UNUSED(programFolder);
-    const HWND station = FindWindowW(nullptr, reinterpret_cast<LPCWSTR>(ApplicationTitle.utf16()));
-    if (!station || !PostMessageW(station, WM_USER, WPARAM(kno), 0)) {
+    // The window's caption follows the operator's language; its mark does not.
+    StationSearch search {LocateSocketName(programFolder).toStdWString()};
+    EnumWindows(findStation, reinterpret_cast<LPARAM>(&search));
+    if (!search.found || !PostMessageW(search.found, WM_USER, WPARAM(kno), 0)) {
         if (reason)
             *reason = QStringLiteral("No station window is open.");
         return false;

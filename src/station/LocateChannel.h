@@ -17,7 +17,8 @@ namespace kb::station {
 
 // The socket of the station working in a program folder: one per folder, so
 // that two stations on one computer do not take each other's messages. It
-// lies in the user's own runtime folder, out of other users' reach.
+// lies in the user's own runtime folder, out of other users' reach. On
+// Windows the same name marks the station's window (a window property).
 QString LocateSocketName(const QString& programFolder);
 
 // The reservation number of a message: digits only, at most 18 of them, with

@@ -252,7 +252,11 @@ QString TFMain::locateSocketName() const { return locateServer_ ? locateServer_-
 
 void TFMain::startLocateServer()
 {
-#ifndef Q_OS_WIN
+#ifdef Q_OS_WIN
+    // Senders find the window of this program folder by its mark.
+    SetPropW(reinterpret_cast<HWND>(winId()),
+             reinterpret_cast<LPCWSTR>(LocateSocketName(programFolder()).utf16()), reinterpret_cast<HANDLE>(1));
+#else
     locateServer_ = std::make_unique<LocateServer>(programFolder(), [this](qlonglong kno) {
         runGuarded([this, kno] { LocateReservation(kno); });
     });

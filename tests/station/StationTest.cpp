@@ -12,6 +12,9 @@
 #include "core/ProgramFolder.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTimer>
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
@@ -235,6 +238,38 @@ TEST_F(StationListTest, LocateIgnoresWhatIsNotAReservationNumber)
     QString reason;
     ASSERT_TRUE(SendLocate(programFolder(), 3, &reason)) << reason.toStdString();
     EXPECT_TRUE(waitUntil([this] { return currentReservation() == 3; }));
+}
+
+TEST_F(StationListTest, SettingsMenuOpensItsFormsBehindTheSystemPassword)
+{
+    QStringList captions;
+    for (const QAction* item : station->mnuAyarlar->actions())
+        captions.append(item->text());
+    EXPECT_EQ(captions, QStringList({QStringLiteral("Çalışma Parametreleri"), QStringLiteral("Bilgisayar Parametreleri"),
+                                     QStringLiteral("Yetkilendirme Kartını Oku"), QStringLiteral("Kapı Kilit Oda Tanımları"),
+                                     QStringLiteral("Anahtar Log Kayıt Listesi")}));
+    SetParam(QStringLiteral("Sistem"), QStringLiteral("Sistem Şifresi"), QStringLiteral("77"));
+    for (QAction* item : station->mnuAyarlar->actions()) {
+        SCOPED_TRACE(item->text().toStdString());
+        user.clear();
+        user.answerText(QStringLiteral("1"));
+        item->trigger();
+        EXPECT_EQ(user.texts(MessageKind::Info), QStringList({QStringLiteral("Bu İşlemi Yapmak İçin Yetkiniz Yok !")}));
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+
+    // The right password opens the lock-room table's form.
+    QString opened;
+    QTimer::singleShot(0, qApp, [&opened] {
+        if (QWidget* form = QApplication::activeModalWidget()) {
+            opened = form->windowTitle();
+            form->close();
+        }
+    });
+    user.clear();
+    user.answerText(QStringLiteral("77"));
+    station->mnuAyarlar->actions().at(3)->trigger();
+    EXPECT_EQ(opened, QStringLiteral("Kapı Kilit Oda Tanimlari"));
 }
 
 TEST(LocateMessage, OnlyDigitsAreAReservationNumber)
