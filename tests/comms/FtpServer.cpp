@@ -26,6 +26,7 @@ class Handler(FTPHandler):
             self.ioloop.call_later(0.3, self.close)
         return result
 Handler.authorizer = authorizer
+Handler.auth_failed_timeout = 0.1
 Handler.dtp_handler = Dtp
 server = FTPServer(("127.0.0.1", 0), Handler)
 print("READY", server.address[1], flush=True)
