@@ -29,7 +29,6 @@
 #include <QPrinter>
 #include <QTextEdit>
 #include <QToolBar>
-#include <QToolButton>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QVBoxLayout>
