@@ -137,6 +137,20 @@ TEST_F(StationCardTest, RefusalsAreShownAndTheWindowGoesOn)
     EXPECT_TRUE(user.messageBoxCaptions().isEmpty());
 }
 
+// An encoder that stops answering costs the operator a bounded wait under
+// the wait cursor, then the error; the window goes on.
+TEST_F(StationCardTest, SilentEncoderEndsInAnErrorWithinItsBound)
+{
+    emulator->pause();
+    cards::test::withinBound([this] { station->btnKartOku->click(); return true; });
+    emulator->resume();
+    EXPECT_EQ(user.texts(MessageKind::Error).size(), 1);
+    EXPECT_FALSE(user.busy());
+    user.clear();
+    station->btnKartYaz->click();
+    EXPECT_EQ(user.texts(MessageKind::Info), QStringList({QStringLiteral("Kart Yazma İşlemi Tamamlandı")}));
+}
+
 TEST_F(StationCardTest, ClearCardNumberAfterItsQuestion)
 {
     exec(QStringLiteral("UPDATE REZKISI SET MKARTNO='5555' WHERE KNO=2"));
