@@ -264,8 +264,9 @@ TEST_F(OutputWindowsTest, SimpleDialogsUnderRightsSaveOnlyWithTheAddRight)
         EXPECT_TRUE(setup.btnVazgec->isEnabled());
         EXPECT_EQ(setup.statusBar->currentMessage(),
                   QStringLiteral("User : KAT    Form : Ekran ve Yazici Ayarlari  ve  Ekran ve Yazici Ayarlari Menu "));
-        if (c.canSave && c.addRight)
+        if (c.canSave && c.addRight) {
             EXPECT_TRUE(setup.grab().save(QStringLiteral("/tmp/reports-prnsetup.png")));
+        }
         setup.close();
     }
 }
