@@ -38,7 +38,11 @@ QLabel* valueLabel(QWidget* parent, const char* name)
     return label;
 }
 
-QLabel* caption(const QString& text, QWidget* parent) { return new QLabel(text + QStringLiteral(" :"), parent); }
+// A caption beside a value; named, so that the form's translation finds it.
+QLabel* caption(const QString& text, QWidget* parent, const char* name)
+{
+    return named(new QLabel(text + QStringLiteral(" :"), parent), name);
+}
 
 } // namespace
 
@@ -98,20 +102,20 @@ QWidget* TFMain::buildAutoTab()
     lblAyrilis->setMinimumWidth(stayWidth);
     auto* roomLine = new QHBoxLayout;
     roomLine->addWidget(lblOdano);
-    roomLine->addWidget(caption(QStringLiteral("Sıra No"), tab));
+    roomLine->addWidget(caption(QStringLiteral("Sıra No"), tab, "lblSiraCaption"));
     roomLine->addWidget(lblSira, 1);
-    grid->addWidget(caption(QStringLiteral("Oda No"), tab), 0, 0);
+    grid->addWidget(caption(QStringLiteral("Oda No"), tab, "lblOdanoCaption"), 0, 0);
     grid->addLayout(roomLine, 0, 1);
-    grid->addWidget(caption(QStringLiteral("Misafir Adı"), tab), 1, 0);
+    grid->addWidget(caption(QStringLiteral("Misafir Adı"), tab, "lblAdiCaption"), 1, 0);
     grid->addWidget(lblAdi, 1, 1);
-    grid->addWidget(caption(QStringLiteral("Geliş"), tab), 2, 0);
+    grid->addWidget(caption(QStringLiteral("Geliş"), tab, "lblGelisCaption"), 2, 0);
     grid->addWidget(lblGelis, 2, 1);
-    grid->addWidget(caption(QStringLiteral("Ayrılış"), tab), 3, 0);
+    grid->addWidget(caption(QStringLiteral("Ayrılış"), tab, "lblAyrilisCaption"), 3, 0);
     grid->addWidget(lblAyrilis, 3, 1);
     edtKartNo = named(new QLineEdit(tab), "edtKartNo");
     edtKartNo->setEnabled(false);
     edtKartNo->setMaximumWidth(120);
-    grid->addWidget(caption(QStringLiteral("Kart No"), tab), 0, 2);
+    grid->addWidget(caption(QStringLiteral("Kart No"), tab, "lblKartNoCaption"), 0, 2);
     grid->addWidget(edtKartNo, 1, 2);
     btnKartNoSil = named(new QPushButton(QStringLiteral("Kart No Sil"), tab), "btnKartNoSil");
     connect(btnKartNoSil, &QPushButton::clicked, this, &TFMain::ClearCardNumber);
@@ -135,11 +139,11 @@ QWidget* TFMain::buildManualTab()
         edit->setCalendarPopup(true);
         edit->setDateTime(QDateTime::currentDateTime());
     }
-    grid->addWidget(new QLabel(QStringLiteral("Oda No"), tab), 0, 0);
+    grid->addWidget(named(new QLabel(QStringLiteral("Oda No"), tab), "lblManuelOdano"), 0, 0);
     grid->addWidget(edtOdano, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Geliş Tarihi"), tab), 1, 0);
+    grid->addWidget(named(new QLabel(QStringLiteral("Geliş Tarihi"), tab), "lblManuelGelis"), 1, 0);
     grid->addWidget(dtCin, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Ayrılış Tarihi"), tab), 2, 0);
+    grid->addWidget(named(new QLabel(QStringLiteral("Ayrılış Tarihi"), tab), "lblManuelAyrilis"), 2, 0);
     grid->addWidget(dtCout, 2, 1);
     grid->setColumnStretch(2, 1);
     return tab;
@@ -158,7 +162,7 @@ QWidget* TFMain::buildOptions()
     cbOncelik->setCurrentText(QStringLiteral("5"));
     grid->addWidget(cbDeadBolt, 0, 0, 1, 2);
     grid->addWidget(cbPublicDoor, 1, 0, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Öncelik"), GBSecenekler), 2, 0);
+    grid->addWidget(named(new QLabel(QStringLiteral("Öncelik"), GBSecenekler), "lblOncelik"), 2, 0);
     grid->addWidget(cbOncelik, 2, 1);
     return GBSecenekler;
 }
