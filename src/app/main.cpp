@@ -6,7 +6,11 @@
 #include "app/TFSDM.h"
 #include "core/ProgramFolder.h"
 #include "forms/TFFormList.h"
+#include "forms/TableForms.h"
 #include "i18n/Language.h"
+#include "menus/MenuCommands.h"
+#include "program/ProgramHooks.h"
+#include "reports/ReportWindowsSetup.h"
 #include "station/TFMain.h"
 #include "ui/WidgetUserInterface.h"
 #include "users/LoginService.h"
@@ -46,10 +50,14 @@ int main(int argc, char* argv[])
 
     TFDM dataModule;
     InstallTranslation();
+    InstallProgramHooks();
+    InstallReportWindows();
     users::setPasswordPrompt(users::TFSifreGir::ask);
 
     forms::RegisterFrameworkForms();
     station::TFMain window;
+    forms::SetOpenFormsHost(&window);
+    menus::menuScriptHooks().mainWindow = [&window]() -> QObject* { return &window; };
     users::setMainWindowTranslator([&window](const QString& code) { SwitchLanguage(&window, code); });
     // Nobody reaches the main window without logging in; the login ends the
     // program itself when it is cancelled or closed.

@@ -131,20 +131,19 @@ void TFLogin::EUserKoduExit()
     service_.languageChanged(chosenLanguage());
 }
 
-// Enter moves on to the next control (on the OK button it logs in); other
-// editing and navigation keys stop at the dialog.
+// Enter presses the default button, OK (on Cancel it cancels): in the code
+// field OK only moves on to the password, anywhere else it logs in, so the
+// whole login is typed. Other editing and navigation keys stop at the dialog.
 bool TFLogin::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        if (watched == BtnOk)
-            BtnOk->click();
-        else if (watched == btnCancel)
+        if (watched == btnCancel)
             btnCancel->click();
         else
-            focusNextChild();
+            BtnOk->click();
         return true;
     }
     return !reachesControls(*key);

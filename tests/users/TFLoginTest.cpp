@@ -44,6 +44,18 @@ TEST_F(TFLoginTest, EnterInTheCodeFieldMovesToThePasswordAndTypingIsUpperCase)
     EXPECT_EQ(dialog.ESifre->text(), QStringLiteral("GIZLI"));
 }
 
+TEST_F(TFLoginTest, TheWholeLoginIsTypedCodeEnterPasswordEnter)
+{
+    QTest::keyClicks(dialog.EUserKodu, QStringLiteral("ayse"));
+    QTest::keyClick(dialog.EUserKodu, Qt::Key_Return);
+    ASSERT_EQ(dialog.focusWidget(), dialog.ESifre);
+    QTest::keyClicks(dialog.ESifre, QStringLiteral("gizli"));
+    QTest::keyClick(dialog.ESifre, Qt::Key_Return);
+    EXPECT_TRUE(sdm().LoggedIn);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(terminations, 0);
+}
+
 TEST_F(TFLoginTest, AWrongPasswordKeepsTheDialogOpenOnThePassword)
 {
     dialog.EUserKodu->setText(QStringLiteral("AYSE"));
