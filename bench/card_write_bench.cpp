@@ -13,16 +13,13 @@
 // the engine; the counters "ratio".
 #include "EmulatorProcess.h"
 
-#include "app/DatabaseSettings.h"
-#include "app/TFSDM.h"
+#include "BenchHotel.h"
+
 #include "cards/CardOperations.h"
 #include "cards/CardStationSchema.h"
 #include "cards/EncoderLibrary.h"
 #include "cards/EncoderParameters.h"
 #include "cards/GuestList.h"
-#include "core/IniFile.h"
-#include "core/ProgramFolder.h"
-#include "data/DataServices.h"
 #include "data/SqlScript.h"
 #include "data/TDDSet.h"
 #include "db/EngineFactory.h"
@@ -31,9 +28,7 @@
 #include "encoder/protocol/Messages.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -56,31 +51,9 @@ double secondsOf(const std::function<void()>& work)
     return timer.nsecsElapsed() / 1e9;
 }
 
-struct Hotel {
-    QTemporaryDir dir;
-    std::unique_ptr<kb::TFSDM> sdm;
-
+struct Hotel : BenchHotel {
     Hotel()
     {
-        kb::setProgramFolder(dir.path());
-        kb::IniFile ini(QDir(dir.path()).filePath(QStringLiteral("Database.Ini")));
-        ini.setValue(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QStringLiteral("1"));
-        ini.setValue(QStringLiteral("SQL Server Params"), QStringLiteral("Server Name"), QStringLiteral("(embedded)"));
-        ini.setValue(QStringLiteral("SQL Server Params"), QStringLiteral("Login Name"), QStringLiteral("SA"));
-        ini.setValue(QStringLiteral("SQL Server Params"), QStringLiteral("Database Name"), QStringLiteral("HOTEL"));
-        ini.save();
-        sdm = std::make_unique<kb::TFSDM>(QStringList());
-        kb::LoadDatabaseSettings();
-        sdm->createDatabase(QStringLiteral("HOTEL"));
-        QFile script(QStringLiteral(KB_SOURCE_DIR "/db/DB/dbscript.sql"));
-        script.open(QIODevice::ReadOnly);
-        QString text = QString::fromUtf8(script.readAll());
-        text.replace(QStringLiteral("OTELADI"), QStringLiteral("HOTEL"));
-        const QStringList batches = kb::data::splitSqlBatches(text);
-        for (qsizetype at = 1; at < batches.size(); ++at)
-            sdm->DB.execute(batches.at(at));
-        kb::InstallDataServices();
-
         auto engine = kb::db::createEngine(sdm->DB.connectionString(), sdm->DB.environment());
         engine->open();
         kb::demo::DemoOptions options;

@@ -2,11 +2,8 @@
 // creating the form to its first painted list, against the same SELECT run
 // directly; and a new grid filter to the next painted list, against the
 // filtered SELECT run directly. The ratios are the counters "ratio".
-#include "app/DatabaseSettings.h"
-#include "app/TFSDM.h"
-#include "core/IniFile.h"
-#include "core/ProgramFolder.h"
-#include "data/DataServices.h"
+#include "BenchHotel.h"
+
 #include "data/Schema.h"
 #include "data/SqlScript.h"
 #include "data/TDDSet.h"
@@ -14,10 +11,7 @@
 #include "grid/GridTableView.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -25,30 +19,9 @@ namespace {
 
 constexpr int kRows = 100000;
 
-struct Hotel {
-    QTemporaryDir dir;
-    std::unique_ptr<kb::TFSDM> sdm;
-
+struct Hotel : BenchHotel {
     Hotel()
     {
-        kb::setProgramFolder(dir.path());
-        kb::IniFile ini(QDir(dir.path()).filePath(QStringLiteral("Database.Ini")));
-        ini.setValue(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QStringLiteral("1"));
-        ini.setValue(QStringLiteral("SQL Server Params"), QStringLiteral("Server Name"), QStringLiteral("(embedded)"));
-        ini.setValue(QStringLiteral("SQL Server Params"), QStringLiteral("Login Name"), QStringLiteral("SA"));
-        ini.setValue(QStringLiteral("SQL Server Params"), QStringLiteral("Database Name"), QStringLiteral("HOTEL"));
-        ini.save();
-        sdm = std::make_unique<kb::TFSDM>(QStringList());
-        kb::LoadDatabaseSettings();
-        sdm->createDatabase(QStringLiteral("HOTEL"));
-        QFile script(QStringLiteral(KB_SOURCE_DIR "/db/DB/dbscript.sql"));
-        script.open(QIODevice::ReadOnly);
-        QString text = QString::fromUtf8(script.readAll());
-        text.replace(QStringLiteral("OTELADI"), QStringLiteral("HOTEL"));
-        const QStringList batches = kb::data::splitSqlBatches(text);
-        for (qsizetype at = 1; at < batches.size(); ++at)
-            sdm->DB.execute(batches.at(at));
-        kb::InstallDataServices();
         kb::EnsureFrameworkTables();
         sdm->DB.execute(QStringLiteral("CREATE TABLE KISILER ([ID] [int] NOT NULL PRIMARY KEY, [ADI] [nvarchar] (30) NULL, "
                                        "[ODANO] [nvarchar] (10) NULL, [TARIH] [datetime] NULL, [TUTAR] [float] NULL)"));
