@@ -21,7 +21,7 @@ void TFormML::showEvent(QShowEvent* event)
         InstallLabelDoubleClick(this);
         labelsReady_ = true;
     }
-    if (FSDM)
+    if (FSDM && translatedWhenShown_)
         TranslateForm(this, FSDM->LanguageCode);
     QDialog::showEvent(event);
 }

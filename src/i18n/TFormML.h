@@ -21,12 +21,17 @@ public:
     static std::function<void(QWidget& form)> removeFormTab;
 
 protected:
+    // A form that chooses its language itself (the login) is not translated
+    // when shown; its labels still take the double-click entry.
+    void setTranslatedWhenShown(bool translated) { translatedWhenShown_ = translated; }
+
     void showEvent(QShowEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     bool labelsReady_ = false;
+    bool translatedWhenShown_ = true;
 };
 
 } // namespace kb

@@ -2,7 +2,7 @@
 
 #include "app/TFSDM.h"
 #include "core/UserInterface.h"
-#include "platform/Locale.h"
+#include "i18n/TurkishLocale.h"
 #include "users/FormOpening.h"
 #include "users/TFSifreD.h"
 #include "users/UpperCaseInput.h"
@@ -39,11 +39,14 @@ bool reachesControls(const QKeyEvent& key)
 
 } // namespace
 
-TFLogin::TFLogin(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+TFLogin::TFLogin(QWidget* parent) : TFormML(parent)
 {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // The language is chosen in this dialog: its captions follow the system's.
+    setTranslatedWhenShown(false);
     setObjectName(QStringLiteral("FLogin"));
     setWindowTitle(QStringLiteral("Vosku Login"));
-    const bool turkish = platform::systemLanguageIsTurkish();
+    const bool turkish = IsTurkishLocale();
     lblKodu = named(new QLabel(turkish ? QStringLiteral("Kodu") : QStringLiteral("Code")), "lblKodu");
     lblPwd = named(new QLabel(turkish ? QStringLiteral("Şifre") : QStringLiteral("Password")), "lblPwd");
     lblDil = named(new QLabel(turkish ? QStringLiteral("Dil") : QStringLiteral("Language")), "lblDil");
@@ -87,7 +90,7 @@ TFLogin::TFLogin(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWi
 
 void TFLogin::showEvent(QShowEvent* event)
 {
-    QDialog::showEvent(event);
+    TFormML::showEvent(event);
     if (event->spontaneous())
         return;
     if (QScreen* screen = QApplication::primaryScreen())
@@ -137,7 +140,7 @@ void TFLogin::EUserKoduExit()
 bool TFLogin::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
+        return TFormML::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
         if (watched == btnCancel)
@@ -193,7 +196,7 @@ void TFLogin::btnCancelClick()
 
 void TFLogin::done(int result)
 {
-    QDialog::done(result);
+    TFormML::done(result);
     if (service_.close())
         TerminateApplication();
 }

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "i18n/TFormML.h"
 #include "users/LoginService.h"
 #include "users/RightsForm.h"
-
-#include <QDialog>
 
 class QComboBox;
 class QLabel;
@@ -14,7 +13,7 @@ namespace kb::users {
 
 // The login dialog. The rules are LoginService's; this window wires its
 // controls to them. Closing it without a successful login ends the program.
-class TFLogin : public QDialog, public RightsForm {
+class TFLogin : public TFormML, public RightsForm {
     Q_OBJECT
 public:
     explicit TFLogin(QWidget* parent = nullptr);

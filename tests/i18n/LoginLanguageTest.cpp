@@ -5,9 +5,11 @@
 #include "app/Messages.h"
 #include "i18n/Language.h"
 #include "users/LoginService.h"
+#include "users/TFLogin.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QVBoxLayout>
 
 namespace kb::test {
@@ -74,6 +76,25 @@ TEST_F(LoginLanguageTest, ATurkishLoginLeavesTheWindowAsDesigned)
     EXPECT_EQ(mainWindow.windowTitle(), QStringLiteral("Kart Basma"));
     EXPECT_EQ(lblOda->text(), QStringLiteral("Oda No"));
     EXPECT_EQ(Translated(QStringLiteral("Kart Yazma İşlemi Tamamlandı")), QStringLiteral("Kart Yazma İşlemi Tamamlandı"));
+}
+
+// The login chooses the language itself: shown while another language is
+// active it keeps its captions, and its labels still take a translation by
+// double-click, as every multi-language form's do.
+TEST_F(LoginLanguageTest, TheLoginKeepsItsCaptionsAndItsLabelsTakeATranslation)
+{
+    useLanguage(QStringLiteral("EN"));
+    users::TFLogin dialog;
+    const QString caption = dialog.lblKodu->text();
+    addFormRow(QStringLiteral("FLOGIN"), QStringLiteral("lblKodu"), caption, QStringLiteral("EN"),
+               QStringLiteral("Stored Translation"));
+    dialog.show();
+    EXPECT_EQ(dialog.lblKodu->text(), caption);
+
+    user.answerText(QStringLiteral("Operator Code"));
+    QTest::mouseDClick(dialog.lblKodu, Qt::LeftButton);
+    EXPECT_EQ(dialog.lblKodu->text(), QStringLiteral("Operator Code"));
+    dialog.reject();
 }
 
 } // namespace
