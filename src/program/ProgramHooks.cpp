@@ -2,8 +2,10 @@
 
 #include "app/TFSDM.h"
 #include "forms/FormHooks.h"
+#include "forms/TableForms.h"
 #include "i18n/FormTranslator.h"
 #include "i18n/LabelDoubleClick.h"
+#include "i18n/TFormML.h"
 #include "menus/FormsBinding.h"
 #include "menus/TFMenuDesigner.h"
 #include "program/FormRightsAdapter.h"
@@ -33,6 +35,9 @@ void InstallProgramHooks()
         if (auto* text = qobject_cast<QLabel*>(&label))
             LabelDoubleClicked(label.window(), text);
     };
+
+    // A multi-language dialog opened as a window leaves the bar of open forms when it closes.
+    TFormML::removeFormTab = [](QWidget& form) { forms::RemoveFormTab(form.objectName()); };
 
     menus::InstallMenuAndScriptHooks();
     forms::formMenuHook().designMenu = menus::MenuOlustur;

@@ -4,11 +4,14 @@
 
 #include "data/SqlLiterals.h"
 #include "forms/TFStdDev.h"
+#include "forms/TableForms.h"
+#include "i18n/TFormML.h"
 #include "program/ProgramHooks.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMenuBar>
+#include <QTabBar>
 
 namespace kb::test {
 namespace {
@@ -83,6 +86,20 @@ TEST_F(ProgramHooksTest, TheFormGetsItsDatabaseMenuAndItsMenuDesigner)
     form->action(QStringLiteral("AMenuTasarim"))->trigger();
     EXPECT_EQ(designer, QStringLiteral("TFMenuDesigner"));
     EXPECT_TRUE(user.texts(MessageKind::Info).isEmpty()) << "no 'not available' message";
+}
+
+TEST_F(ProgramHooksTest, AClosedMultiLanguageDialogLeavesTheBarOfOpenForms)
+{
+    QWidget mainWindow;
+    forms::SetOpenFormsHost(&mainWindow);
+    TFormML dialog;
+    dialog.setObjectName(QStringLiteral("FOdaSec"));
+    forms::AddFormTab(dialog);
+    ASSERT_EQ(forms::OpenFormsBar(false)->count(), 1);
+    dialog.show();
+    dialog.close();
+    EXPECT_EQ(forms::OpenFormsBar(false)->count(), 0);
+    forms::SetOpenFormsHost(nullptr);
 }
 
 } // namespace
