@@ -35,6 +35,35 @@ void reportFailedCommand(const QString& providerText, const QString& statement)
     ReportError(providerText + QLatin1Char(' ') + statement);
 }
 
+// RunSqlWide and RunLookupSql: every failure is reported and the caller goes on.
+bool runReported(data::TDDSet& query, const QString& text, bool withTimeout)
+{
+    query.close();
+    BusyCursor busy;
+    if (withTimeout) {
+        const int seconds = sqlroutine::timeoutSeconds();
+        query.setCommandTimeout(seconds);
+        FSDM->DB.setCommandTimeout(seconds);
+    }
+    if (IsSelectText(text)) {
+        try {
+            sqlroutine::openOn(query, text);
+            return true;
+        } catch (const std::exception& error) {
+            reportFailedQuery(errorText(error));
+            return false;
+        }
+    }
+    sqlroutine::traceCommand(text);
+    try {
+        FSDM->DB.execute(text);
+        return true;
+    } catch (const std::exception& error) {
+        reportFailedCommand(errorText(error), text);
+        return false;
+    }
+}
+
 // RunSql2, RunSql3 and RunSql6: a failing command is the caller's to handle.
 bool runOnOwnQuery(data::TDDSet& query, const QString& text, bool withTimeout)
 {
@@ -85,56 +114,9 @@ bool RunSql(const QString& text)
     }
 }
 
-bool RunSqlWide(const QString& text)
-{
-    data::TDDSet& query = FSDM->q;
-    query.close();
-    BusyCursor busy;
-    const int seconds = sqlroutine::timeoutSeconds();
-    query.setCommandTimeout(seconds);
-    FSDM->DB.setCommandTimeout(seconds);
-    if (IsSelectText(text)) {
-        try {
-            sqlroutine::openOn(query, text);
-            return true;
-        } catch (const std::exception& error) {
-            reportFailedQuery(errorText(error));
-            return false;
-        }
-    }
-    sqlroutine::traceCommand(text);
-    try {
-        FSDM->DB.execute(text);
-        return true;
-    } catch (const std::exception& error) {
-        reportFailedCommand(errorText(error), text);
-        return false;
-    }
-}
+bool RunSqlWide(const QString& text) { return runReported(FSDM->q, text, true); }
 
-bool RunLookupSql(const QString& text)
-{
-    data::TDDSet& query = FSDM->qL;
-    query.close();
-    BusyCursor busy;
-    if (IsSelectText(text)) {
-        try {
-            sqlroutine::openOn(query, text);
-            return true;
-        } catch (const std::exception& error) {
-            reportFailedQuery(errorText(error));
-            return false;
-        }
-    }
-    sqlroutine::traceCommand(text);
-    try {
-        FSDM->DB.execute(text);
-        return true;
-    } catch (const std::exception& error) {
-        reportFailedCommand(errorText(error), text);
-        return false;
-    }
-}
+bool RunLookupSql(const QString& text) { return runReported(FSDM->qL, text, false); }
 
 bool RunSql2(const QString& text) { return runOnOwnQuery(FSDM->q2, text, true); }
 
