@@ -9,7 +9,7 @@
 #include <QDir>
 #include <QFile>
 
-BenchHotel::BenchHotel()
+BenchDatabase::BenchDatabase()
 {
     kb::setProgramFolder(dir.path());
     kb::IniFile ini(QDir(dir.path()).filePath(QStringLiteral("Database.Ini")));
@@ -21,6 +21,10 @@ BenchHotel::BenchHotel()
     sdm = std::make_unique<kb::TFSDM>(QStringList());
     kb::LoadDatabaseSettings();
     sdm->createDatabase(QStringLiteral("HOTEL"));
+}
+
+BenchHotel::BenchHotel()
+{
     QFile script(QStringLiteral(KB_SOURCE_DIR "/db/DB/dbscript.sql"));
     script.open(QIODevice::ReadOnly);
     QString text = QString::fromUtf8(script.readAll());

@@ -5,12 +5,17 @@
 #include <QTemporaryDir>
 #include <memory>
 
-// A program folder of its own naming the embedded engine, with the hotel
-// database HOTEL made by the delivered creation script and the system data
-// module on it, data services installed.
-struct BenchHotel {
-    BenchHotel();
+// A program folder of its own whose Database.Ini names the embedded engine,
+// an empty database HOTEL there and the system data module on it.
+struct BenchDatabase {
+    BenchDatabase();
 
     QTemporaryDir dir;
     std::unique_ptr<kb::TFSDM> sdm;
+};
+
+// The same database made a hotel by the delivered creation script, with the
+// data services installed.
+struct BenchHotel : BenchDatabase {
+    BenchHotel();
 };

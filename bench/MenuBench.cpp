@@ -1,17 +1,13 @@
 // A form's database menu: 500 TDMENU rows on three levels built on a menu
 // bar, one query per item as the build reads them, the earlier build's items
 // removed first.
-#include "app/DatabaseSettings.h"
-#include "app/TFSDM.h"
-#include "core/IniFile.h"
-#include "core/ProgramFolder.h"
+#include "BenchHotel.h"
+
 #include "data/DataServices.h"
 #include "menus/FormMenu.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QMenuBar>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -22,30 +18,21 @@ constexpr int kTop = 10;
 constexpr int kSecond = 7;
 constexpr int kThird = 6;
 
-class MenuDatabase {
+class MenuDatabase : public BenchDatabase {
 public:
     MenuDatabase()
     {
-        kb::setProgramFolder(folder_.path());
-        kb::IniFile ini(QDir(folder_.path()).filePath(QStringLiteral("Database.Ini")));
-        ini.setValue(QStringLiteral("SQL Server Params"), QStringLiteral("Server Name"), QStringLiteral("(embedded)"));
-        ini.setValue(QStringLiteral("SQL Server Params"), QStringLiteral("Numeric Pswd Encrypted"), QString());
-        ini.setValue(QStringLiteral("SQL Server Params"), QStringLiteral("Database Name"), QStringLiteral("HOTEL"));
-        ini.save();
-        sdm_ = std::make_unique<kb::TFSDM>(QStringList());
-        kb::LoadDatabaseSettings();
-        sdm_->createDatabase(QStringLiteral("HOTEL"));
-        sdm_->DB.execute(QStringLiteral(
+        sdm->DB.execute(QStringLiteral(
             "CREATE TABLE [dbo].[CONFIG] ([CONFIGID] [int] IDENTITY (1, 1) NOT NULL, [PROGNAME] [nvarchar] (50) NULL, "
             "[SECTIONSTR] [nvarchar] (200) NULL, [KEYNAME] [nvarchar] (200) NULL, [VALUESTR] [nvarchar] (200) NULL)"));
-        sdm_->DB.execute(QStringLiteral(
+        sdm->DB.execute(QStringLiteral(
             "CREATE TABLE [dbo].[TDMENU] ([MENUID] [int] NOT NULL PRIMARY KEY, [FORMADI] [nvarchar] (50) NULL , "
             "[CAPTION] [nvarchar] (200) NULL , [USTMENU] [int] NULL , [TUR] [nvarchar] (15) NULL , "
             "[KOMUT] [nvarchar] (200) NULL )"));
         kb::InstallDataServices();
         int id = 0;
         const auto add = [&](int parent, const QString& caption) {
-            sdm_->DB.execute(QStringLiteral("INSERT INTO TDMENU (MENUID, FORMADI, CAPTION, USTMENU, TUR, KOMUT) "
+            sdm->DB.execute(QStringLiteral("INSERT INTO TDMENU (MENUID, FORMADI, CAPTION, USTMENU, TUR, KOMUT) "
                                             "VALUES (%1, 'FMain', '%2', %3, '%4', 'FCSR(''ODALAR'',0);')")
                                  .arg(++id)
                                  .arg(caption)
@@ -67,8 +54,6 @@ public:
     int rows() const { return rows_; }
 
 private:
-    QTemporaryDir folder_;
-    std::unique_ptr<kb::TFSDM> sdm_;
     int rows_ = 0;
 };
 

@@ -1,15 +1,11 @@
 // A parameter read answered from the cache against the same read from the
 // database (one SELECT on the embedded engine each time).
-#include "app/DatabaseSettings.h"
-#include "app/TFSDM.h"
-#include "core/IniFile.h"
-#include "core/ProgramFolder.h"
+#include "BenchHotel.h"
+
 #include "data/DataServices.h"
 #include "data/ParameterStore.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -19,35 +15,20 @@ const QString kSection = QStringLiteral("KapiKart");
 const QString kKey = QStringLiteral("BTLOCK Model (1:RW-21 2:RW-33 3:RW-26B 4:RW-41)");
 
 // A program folder with a hotel database of the embedded engine holding CONFIG.
-class ParameterDatabase {
+class ParameterDatabase : public BenchDatabase {
 public:
     ParameterDatabase()
     {
-        kb::setProgramFolder(folder_.path());
-        kb::IniFile ini(QDir(folder_.path()).filePath(QStringLiteral("Database.Ini")));
-        ini.setValue(QStringLiteral("SQL Server Params"), QStringLiteral("Server Name"), QStringLiteral("(embedded)"));
-        ini.setValue(QStringLiteral("SQL Server Params"), QStringLiteral("Numeric Pswd Encrypted"), QString());
-        ini.setValue(QStringLiteral("SQL Server Params"), QStringLiteral("Database Name"), QStringLiteral("HOTEL"));
-        ini.save();
-        sdm_ = std::make_unique<kb::TFSDM>(QStringList());
-        kb::LoadDatabaseSettings();
-        sdm_->createDatabase(QStringLiteral("HOTEL"));
-        sdm_->DB.execute(QStringLiteral(
+        sdm->DB.execute(QStringLiteral(
             "CREATE TABLE [dbo].[CONFIG] ([CONFIGID] [int] IDENTITY (1, 1) NOT NULL, [PROGNAME] [nvarchar] (50) NULL, "
             "[SECTIONSTR] [nvarchar] (200) NULL, [KEYNAME] [nvarchar] (200) NULL, [VALUESTR] [nvarchar] (200) NULL)"));
-        sdm_->DB.execute(QStringLiteral("CREATE INDEX [IX_CONFIG_SECTIONSTR] ON [dbo].[CONFIG]([SECTIONSTR], [KEYNAME])"));
+        sdm->DB.execute(QStringLiteral("CREATE INDEX [IX_CONFIG_SECTIONSTR] ON [dbo].[CONFIG]([SECTIONSTR], [KEYNAME])"));
         // A table the size of a site's: a few hundred parameters.
         for (int row = 0; row < 400; ++row)
             kb::GetParam(QStringLiteral("Bolum %1").arg(row % 20), QStringLiteral("Anahtar %1").arg(row), QStringLiteral("0"));
         kb::InstallDataServices();
         kb::GetParam(kSection, kKey, QStringLiteral("4"));
     }
-
-    kb::TFSDM& sdm() { return *sdm_; }
-
-private:
-    QTemporaryDir folder_;
-    std::unique_ptr<kb::TFSDM> sdm_;
 };
 
 ParameterDatabase& database()
@@ -62,7 +43,7 @@ ParameterDatabase& database()
 
 void readParameter(benchmark::State& state, bool cacheOn)
 {
-    database().sdm().ParamCacheOn = cacheOn;
+    database().sdm->ParamCacheOn = cacheOn;
     for (auto _ : state) {
         QString value = kb::GetParam(kSection, kKey, QStringLiteral("4"));
         benchmark::DoNotOptimize(value);
