@@ -27,6 +27,8 @@ struct ColumnInfo {
     QString name;
     FieldType type = FieldType::Unknown;
     int size = 0;              // characters of a sized text, else 0
+    int precision = 0;         // Currency and BCD: digits in all
+    int scale = 0;             // Currency and BCD: digits after the point
     bool nullable = true;
     QString baseTable;         // table the column is read from; empty for an expression
     QString baseColumn;

@@ -192,7 +192,7 @@ TEST(EmbeddedBatches, RowsAffectedCountsOnlyDataChanges)
 
 TEST(TSqlTranslator, CachesRepeatedTextsAndForgetsTheOldest)
 {
-    tsql::Translator translator(QStringLiteral("OTEL"), 2);
+    tsql::Translator translator(QStringLiteral("OTEL"), nullptr, 2);
     const auto first = translator.translate(QStringLiteral("SELECT 1"));
     EXPECT_EQ(translator.translate(QStringLiteral("SELECT 1")), first);
     translator.translate(QStringLiteral("SELECT 2"));

@@ -34,16 +34,19 @@ public:
         while (r.cursor->next()) {
             QStringList values;
             for (int i = 0; i < r.cursor->columns().size(); ++i)
-                values << text(r.cursor->value(i));
+                values << text(r.cursor->value(i), r.cursor->columns().at(i));
             lines << values.join(u'|');
         }
         return lines.join(u';');
     }
 
-    static QString text(const QVariant& v)
+    // As SQL Server's tools show values: money and decimals with their scale.
+    static QString text(const QVariant& v, const ColumnInfo& column = {})
     {
         if (!v.isValid() || v.isNull())
             return QStringLiteral("NULL");
+        if (column.type == FieldType::Currency || column.type == FieldType::BCD)
+            return QString::number(v.toDouble(), 'f', column.scale);
         if (v.typeId() == QMetaType::QDateTime)
             return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
         if (v.typeId() == QMetaType::Bool)

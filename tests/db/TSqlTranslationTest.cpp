@@ -32,6 +32,13 @@ INSERT INTO MISAFIR VALUES (5, N'Şule', 'C201'); INSERT INTO MISAFIR VALUES (6,
 INSERT INTO MISAFIR VALUES (7, N'ılgın', NULL); INSERT INTO MISAFIR VALUES (8, N'Irmak', NULL);
 INSERT INTO MISAFIR VALUES (9, N'İpek', NULL); INSERT INTO MISAFIR VALUES (10, N'ibrahim', NULL)
 CREATE TABLE PTARIH (TARIH datetime)
+CREATE TABLE HESAP (ID int NOT NULL, TUTAR money NULL, N2 decimal(18,2) NULL, TARIH datetime NULL, AD nvarchar(50) NULL,
+  ORAN float NULL, CONSTRAINT PK_HESAP PRIMARY KEY (ID))
+INSERT INTO HESAP VALUES (1, 80, 80, '2026-03-05', N'Şule', 0.1)
+INSERT INTO HESAP VALUES (2, 0.1, 0.1, '2026-03-31 23:59:59', N'Ali', 0.2)
+CREATE TABLE ANA (ID int NOT NULL PRIMARY KEY)
+CREATE TABLE ALT (ID int NOT NULL, ANAID int NULL, CONSTRAINT FK_ALT_ANA FOREIGN KEY (ANAID) REFERENCES ANA (ID))
+INSERT INTO ANA VALUES (1) INSERT INTO ANA VALUES (2) INSERT INTO ALT VALUES (1, 1)
 )";
 
 struct Case {
@@ -81,14 +88,14 @@ const Case kCases[] = {
      "2026-03-05 00:00:00.000|2026-03-05 00:00:00.000|2026-03-05 00:00:00.000"},
     {"CastBadDate", "SELECT CAST('hello' AS DATETIME)", "error: Conversion failed when converting date and/or time from character string."},
     // Numbers and texts
-    {"CastToNumbers", "SELECT CAST('12' AS INT) + 1, CAST(2.7 AS INT), CAST('1.5' AS FLOAT), CAST(FIYAT AS INT) FROM ODALAR WHERE ODANO='A101'", "13|2|1.5|100"},
+    {"CastToNumbers", "SELECT CAST('12' AS INT) + 1, CAST(2.7 AS INT), CAST('1.5' AS FLOAT), CAST(FIYAT AS INT) FROM ODALAR WHERE ODANO='A101'", "13|2|1.5|101"},
     {"CastTextToIntFails", "SELECT CAST('12a' AS INT)", "error: Conversion failed when converting the nvarchar value '12a' to data type int."},
     {"CastToText", "SELECT CAST(KAT AS NVARCHAR) + '-' + ODANO, CAST(ODANO AS NVARCHAR(2)) FROM ODALAR WHERE ODANO='A101'", "1-A101|A1"},
     {"PlusJoinsTexts", "SELECT ODANO + ' / ' + ISNULL(ADI,'') FROM MISAFIR WHERE MID = 1", "A101 / Çiğdem"},
-    {"PlusAddsNumbers", "SELECT KAT + KAT, FIYAT + 1, 1 + '2', '2' + 1 FROM ODALAR WHERE ODANO='A101'", "2|101.5|3|3"},
+    {"PlusAddsNumbers", "SELECT KAT + KAT, FIYAT + 1, 1 + '2', '2' + 1 FROM ODALAR WHERE ODANO='A101'", "2|101.5000|3|3"},
     {"PlusNumberAndTextFails", "SELECT KAT + ODANO FROM ODALAR", "error: Conversion failed when converting the nvarchar value 'A101' to data type int."},
     {"PlusWithNullIsNull", "SELECT ODANO + NULL FROM ODALAR WHERE ODANO='A101'", "NULL"},
-    {"IntegerDivision", "SELECT 7 / 2, 7 % 3, 7.0 / 2", "3|1|3.5"},
+    {"IntegerDivision", "SELECT 7 / 2, 7 % 3, 7.0 / 2", "3|1|3.500000"},
     {"DivideByZeroFails", "SELECT KAT / 0 FROM ODALAR", "error: Divide by zero error encountered."},
     {"CharIndex", "SELECT CHARINDEX('b','abc'), CHARINDEX('B','abc'), CHARINDEX('x','abc'), CHARINDEX(',01,', ',02,01,'), CHARINDEX('a','aXa',2)", "2|2|0|4|3"},
     {"Substring", "SELECT SUBSTRING('abcdef', 2, 3), SUBSTRING('abc', 0, 2), SUBSTRING('abc', 5, 1)", "bcd|a|"},
@@ -96,7 +103,7 @@ const Case kCases[] = {
     {"UpperLowerTurkish", "SELECT UPPER(N'istanbul ılık'), LOWER(N'İSTANBUL ILIK')", "İSTANBUL ILIK|istanbul ılık"},
     {"ReplaceIgnoresCase", "SELECT REPLACE('Abc abc', 'B', 'x')", "Axc axc"},
     {"LeftRightTrim", "SELECT LEFT('abcdef', 2), RIGHT('abcdef', 2), LTRIM('  a '), RTRIM(' a  ') + '|'", "ab|ef|a | a|"},
-    {"StrAbsRound", "SELECT STR(12.345, 8, 2), STR(5), ABS(-3), ROUND(2.345, 2), ROUND(1234, -2), ROUND(2.5, 0)", "   12.35|         5|3|2.35|1200|3"},
+    {"StrAbsRound", "SELECT STR(12.345, 8, 2), STR(5), ABS(-3), ROUND(2.345, 2), ROUND(1234, -2), ROUND(2.5, 0)", "   12.35|         5|3|2.350|1200|3.0"},
     {"NewIdIsAGuid", "SELECT LEN(NEWID())", "36"},
     // Collation
     {"TextEqualityIgnoresCase", "SELECT COUNT(*) FROM ODALAR WHERE ODANO = 'a101'", "1"},
@@ -106,6 +113,72 @@ const Case kCases[] = {
     {"LikeClassesAndUnderscore", "SELECT ADI FROM MISAFIR WHERE ADI LIKE N'[ÇS]%' OR ADI LIKE 'O_a' ORDER BY MID", "Çiğdem;Oya;Seda"},
     {"GroupByAndDistinctFollowCollation", "INSERT INTO MISAFIR VALUES (11, N'can', NULL) SELECT COUNT(DISTINCT ADI) FROM MISAFIR WHERE ADI LIKE 'c%'", "1"},
     {"TextComparisonOrder", "SELECT COUNT(*) FROM MISAFIR WHERE ADI < N'D'", "2"},
+    // Types as SQL Server has them: money keeps four decimals and divides
+    // without rounding up, decimals take the scale of SQL Server's rules,
+    // whole numbers stay whole
+    {"MoneyAndDecimalDivision", "SELECT TUTAR/3, N2/3 FROM HESAP WHERE ID = 1", "26.6666|26.666666"},
+    {"AverageOfIntegersIsAnInteger", "SELECT AVG(ID), AVG(-ID) FROM HESAP", "1|-1"},
+    {"IntegerDivisionTruncatesTowardZero", "SELECT -7 / 2, 7 % -3", "-3|1"},
+    {"IntegerOverflowFails", "SELECT ID * 2147483647 FROM HESAP", "error: Arithmetic overflow error converting expression to data type int."},
+    {"SumsKeepTheirTypes", "SELECT SUM(TUTAR), SUM(N2), SUM(ID) FROM HESAP", "80.1000|80.10|3"},
+    {"AveragesOfMoneyAndDecimals", "SELECT AVG(TUTAR), AVG(N2) FROM HESAP", "40.0500|40.050000"},
+    {"MoneyTimesMoney", "SELECT TUTAR * TUTAR, N2 * N2, TUTAR * 3 FROM HESAP WHERE ID = 2", "0.0100|0.0100|0.3000"},
+    {"DecimalLiteralsAreExact", "SELECT 0.1 + 0.2, 10.00 / 3, 2.0 / 3, 1.0 / 3 * 3", "0.3|3.333333|0.666666|0.999999"},
+    {"DecimalPlusInteger", "SELECT N2 + 1, N2 - ID, TUTAR + ID FROM HESAP WHERE ID = 1", "81.00|79.00|81.0000"},
+    {"FloatStaysFloat", "SELECT ORAN * 2, ORAN + TUTAR FROM HESAP WHERE ID = 2", "0.4|0.30000000000000004"},
+    {"MoneyRoundsToAWholeNumberDecimalIsCut", "SELECT CAST(CAST(2.5 AS MONEY) AS INT), CAST(2.5 AS INT), CAST(-2.5 AS INT)", "3|2|-2"},
+    {"CastToDecimalRounds", "SELECT CAST(2.345 AS DECIMAL(10,2)), CAST('1.005' AS MONEY), CAST(N2 AS DECIMAL(5,1)) FROM HESAP WHERE ID = 2", "2.35|1.0050|0.1"},
+    {"InsertedMoneyHasFourDecimals", "INSERT INTO HESAP (ID, TUTAR, N2) VALUES (3, 1.23456, 1.235) SELECT TUTAR, N2 FROM HESAP WHERE ID = 3", "1.2346|1.24"},
+    {"TextReadAsNumberOnInsert", "INSERT INTO HESAP (ID, TUTAR, AD) VALUES ('12', '7.5', 'x') SELECT ID, TUTAR FROM HESAP WHERE AD = 'x'", "12|7.5000"},
+    {"TextThatIsNoNumberFailsOnInsert", "INSERT INTO HESAP (ID) VALUES ('abc')", "error: Conversion failed when converting the nvarchar value 'abc' to data type int."},
+    {"DecimalOverflowFails", "INSERT INTO HESAP (ID, N2) VALUES (5, 12345678901234567.5)", "error: Arithmetic overflow error converting numeric to data type numeric."},
+    {"MoneyOverflowFails", "UPDATE HESAP SET TUTAR = 1e16 WHERE ID = 1", "error: Arithmetic overflow error converting expression to data type money."},
+    {"SmallintOverflowFails", "SELECT CAST(40000 AS SMALLINT)", "error: Arithmetic overflow error converting expression to data type smallint."},
+    {"TextToMoneyFails", "SELECT CAST('abc' AS MONEY)", "error: Cannot convert a char value to money. The char value has incorrect syntax."},
+    {"ComputedViewColumnsKeepTheirType", "CREATE VIEW VW_H AS SELECT ID, TUTAR / 3 AS UCTE FROM HESAP\nSELECT UCTE * 3 FROM VW_H WHERE ID = 1", "79.9998"},
+    {"SelectIntoKeepsComputedTypes", "SELECT ID, TUTAR / 3 AS U INTO HK FROM HESAP SELECT U, U * 3 FROM HK WHERE ID = 1", "26.6666|79.9998"},
+    // Date literals as SQL Server reads them (month first), only where a date meets them
+    {"DateEqualsDateOnlyText", "SELECT ID FROM HESAP WHERE TARIH = '2026-03-05'", "1"},
+    {"DateBetweenCompactTexts", "SELECT ID FROM HESAP WHERE TARIH BETWEEN '20260301' AND '20260331'", "1"},
+    {"DateLiteralForms",
+     "SELECT COUNT(*) FROM HESAP WHERE TARIH IN ('20260305', '2026-03-31T23:59:59', '2026-03-31 23:59:59.000', '03/05/2026', {ts '2026-03-05 00:00:00'}, {d '2026-03-05'})",
+     "2"},
+    {"DateLiteralWithTimeMonthFirst", "SELECT ODANO FROM ODALAR WHERE TARIH = '03.05.2026 14:30' OR TARIH = '2025/12/31 23:59'", "A101;C201"},
+    {"DateWithTimeIsNotTheDay", "SELECT COUNT(*) FROM HESAP WHERE TARIH = '2026-03-31'", "0"},
+    {"TheCliDateFormReadsBack", "SELECT ID FROM HESAP WHERE TARIH = '2026-03-31 23:59:59'", "2"},
+    {"ImpossibleDateFails", "SELECT ID FROM HESAP WHERE TARIH = '2026-02-30'", "error: Conversion failed when converting date and/or time from character string."},
+    {"DayFirstDateFailsAsSqlServerReadsMonthFirst", "SELECT ID FROM HESAP WHERE TARIH < '31.12.2026'", "error: Conversion failed when converting date and/or time from character string."},
+    {"ImpossibleDateFailsOnInsert", "INSERT INTO PTARIH VALUES ('13.45.2026')", "error: Conversion failed when converting date and/or time from character string."},
+    {"TextColumnKeepsADateLikeText", "CREATE TABLE AYAR (DEGER nvarchar(20)) INSERT INTO AYAR VALUES ('05.06.2026') SELECT DEGER FROM AYAR WHERE DEGER = '05.06.2026'", "05.06.2026"},
+    {"DateAsTextComparesAsText", "SELECT COUNT(*) FROM HESAP WHERE CONVERT(NVARCHAR(10), TARIH, 104) = '05.03.2026'", "1"},
+    {"IsNullOfADateTakesADate", "SELECT COUNT(*) FROM HESAP WHERE ISNULL(TARIH, '01.01.2000') > '2026-03-30'", "1"},
+    {"EmptyTextIsTheFirstDay", "SELECT CAST('' AS DATETIME)", "1900-01-01 00:00:00.000"},
+    // Collation on every text expression; trailing blanks do not count for comparisons
+    {"IsNullKeepsTheCollation", "SELECT ID FROM HESAP WHERE ISNULL(AD,'') = 'şULE'", "1"},
+    {"TrailingBlanksDoNotCount", "SELECT ID FROM HESAP WHERE AD = 'Şule   '", "1"},
+    {"TrailingBlanksDoNotCountInOrder", "SELECT COUNT(*) FROM HESAP WHERE AD <> 'ali  ' AND AD > 'Şule ' ", "0"},
+    {"LikeKeepsTrailingBlanks", "SELECT COUNT(*) FROM HESAP WHERE AD LIKE 'Şule '", "0"},
+    {"CollationThroughExpressions",
+     "SELECT COUNT(*) FROM HESAP WHERE COALESCE(AD,'') = 'şule' AND NULLIF(AD,'x') = 'ŞULE' AND (CASE WHEN ID = 1 THEN AD END) = 'şule' "
+     "AND AD + '' = 'ŞULE' AND SUBSTRING(AD, 1, 2) = 'şU' AND LTRIM(AD) = 'şule' AND UPPER(AD) = 'şule' AND (SELECT AD FROM HESAP WHERE ID = 1) = 'ŞULE' "
+     "AND ISNULL(AD,'') IN ('ŞULE')", "1"},
+    {"LiteralsCompareWithoutCase", "SELECT CASE WHEN 'abc' = 'ABC' THEN 1 ELSE 0 END", "1"},
+    {"MinAndOrderOfExpressionsAreTurkish", "SELECT MIN(ISNULL(ADI,'')), MAX(ISNULL(ADI,'')) FROM MISAFIR WHERE MID IN (3, 6)", "Ömer|Seda"},
+    {"OrderByExpressionIsTurkish", "SELECT ISNULL(ADI,'') FROM MISAFIR WHERE MID IN (3, 6) ORDER BY ISNULL(ADI,'')", "Ömer;Seda"},
+    {"DistinctExpressionIgnoresCase", "INSERT INTO MISAFIR VALUES (11, N'CAN', NULL) SELECT COUNT(DISTINCT ISNULL(ADI,'')) FROM MISAFIR WHERE MID IN (2, 11)", "1"},
+    {"GroupByExpressionIgnoresCase", "INSERT INTO MISAFIR VALUES (11, N'CAN', NULL) SELECT COUNT(*) FROM MISAFIR WHERE MID IN (2, 11) GROUP BY LTRIM(ADI)", "2"},
+    // SQL Server's texts where the program reads them
+    {"ForeignKeyDeleteConflict", "DELETE FROM ANA WHERE ID = 1",
+     "error: The DELETE statement conflicted with the REFERENCE constraint \"FK_ALT_ANA\". The conflict occurred in database \"OTEL\", table \"dbo.ALT\", column 'ANAID'."},
+    {"ForeignKeyInsertConflict", "INSERT INTO ALT VALUES (2, 9)",
+     "error: The INSERT statement conflicted with the FOREIGN KEY constraint \"FK_ALT_ANA\". The conflict occurred in database \"OTEL\", table \"dbo.ANA\", column 'ID'."},
+    {"DeleteWithoutReferencesWorks", "DELETE FROM ANA WHERE ID = 2 SELECT COUNT(*) FROM ANA", "1"},
+    {"DuplicateKey", "INSERT INTO HESAP (ID) VALUES (1)", "error: Violation of PRIMARY KEY constraint 'PK_HESAP'. Cannot insert duplicate key in object 'dbo.HESAP'."},
+    {"NullIntoNotNullColumn", "INSERT INTO HESAP (TUTAR) VALUES (1)",
+     "error: Cannot insert the value NULL into column 'ID', table 'OTEL.dbo.HESAP'; column does not allow nulls. INSERT fails."},
+    {"InvalidObjectName", "SELECT * FROM YOKTABLO", "error: Invalid object name 'YOKTABLO'."},
+    {"InvalidColumnName", "SELECT YOKKOLON FROM HESAP", "error: Invalid column name 'YOKKOLON'."},
+    {"UnboundQualifiedColumn", "SELECT H.YOK FROM HESAP H", "error: The multi-part identifier \"H.YOK\" could not be bound."},
     // Control flow and batches
     {"IfNotExistsInsertsOnce",
      "IF NOT EXISTS (SELECT * FROM ODALAR WHERE ODANO='D301') INSERT INTO ODALAR (ODANO) VALUES ('D301')\n"
@@ -208,6 +281,56 @@ TEST(TSqlTranslationParameters, BindByPositionEvenWhenTheTranslationRepeatsThem)
     EXPECT_EQ(db.rows(QStringLiteral("SELECT MID FROM MISAFIR WHERE ADI = ?"), {QStringLiteral("x")}), QStringLiteral("5"));
     const QDateTime when(QDate(2026, 3, 5), QTime(14, 30));
     EXPECT_EQ(db.rows(QStringLiteral("SELECT ODANO FROM ODALAR WHERE TARIH = ?"), {when}), QStringLiteral("A101"));
+}
+
+TEST(TSqlTranslationParameters, TextsBoundForDatesAreReadAsDates)
+{
+    EmbeddedTestDatabase db;
+    db.engine->execute(QString::fromUtf8(kFixture));
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT ID FROM HESAP WHERE TARIH = ?"), {QStringLiteral("2026-03-05")}), QStringLiteral("1"));
+    db.engine->execute(QStringLiteral("INSERT INTO PTARIH (TARIH) VALUES (?)"), {QStringLiteral("03.05.2026 10:15")});
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT TARIH FROM PTARIH")), QStringLiteral("2026-03-05 10:15:00.000"));
+    EXPECT_THROW(db.engine->execute(QStringLiteral("UPDATE PTARIH SET TARIH = ?"), {QStringLiteral("yarın")}), SqlError);
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT TARIH FROM PTARIH")), QStringLiteral("2026-03-05 10:15:00.000"));
+}
+
+TEST(TSqlTranslationBadInput, AFailedStatementChangesNothing)
+{
+    const char* const failing[] = {
+        "INSERT INTO HESAP (ID, N2) VALUES (7, 1e20)",
+        "UPDATE HESAP SET TUTAR = 'çok'",
+        "UPDATE HESAP SET ID = ID + 2147483647",
+        "INSERT INTO HESAP (ID, TARIH) VALUES (8, '02.30.2026')",
+        "DELETE FROM ANA",
+    };
+    for (const char* sql : failing) {
+        EmbeddedTestDatabase db;
+        db.engine->execute(QString::fromUtf8(kFixture));
+        const QString before = db.rows(QStringLiteral("SELECT ID, TUTAR, N2, TARIH FROM HESAP ORDER BY ID")) + u'/'
+                               + db.rows(QStringLiteral("SELECT COUNT(*) FROM ANA"));
+        EXPECT_THROW(db.engine->execute(QString::fromUtf8(sql)), SqlError) << sql;
+        const QString after = db.rows(QStringLiteral("SELECT ID, TUTAR, N2, TARIH FROM HESAP ORDER BY ID")) + u'/'
+                              + db.rows(QStringLiteral("SELECT COUNT(*) FROM ANA"));
+        EXPECT_EQ(after.toStdString(), before.toStdString()) << sql;
+    }
+}
+
+TEST(TSqlTranslationResultTypes, ComputedColumnsComeBackWithTheirFieldTypes)
+{
+    EmbeddedTestDatabase db;
+    db.engine->execute(QString::fromUtf8(kFixture));
+    kb::db::ExecResult r = db.engine->execute(QStringLiteral("SELECT TUTAR / 3, N2 / 3, AVG(ID), GETDATE(), ISNULL(AD, '') FROM HESAP GROUP BY TUTAR, N2, AD"));
+    const auto& columns = r.cursor->columns();
+    ASSERT_EQ(columns.size(), 5);
+    EXPECT_EQ(columns[0].type, kb::db::FieldType::Currency);
+    EXPECT_EQ(columns[0].scale, 4);
+    EXPECT_EQ(columns[1].type, kb::db::FieldType::BCD);
+    EXPECT_EQ(columns[1].scale, 6);
+    EXPECT_EQ(columns[2].type, kb::db::FieldType::Integer);
+    EXPECT_EQ(columns[3].type, kb::db::FieldType::DateTime);
+    EXPECT_EQ(columns[4].type, kb::db::FieldType::String);
+    ASSERT_TRUE(r.cursor->next());
+    EXPECT_EQ(r.cursor->value(0).typeId(), QMetaType::Double);
 }
 
 TEST(TSqlTranslationHostId, IsTheProcessId)

@@ -1,7 +1,7 @@
 // +, -, *, / and % as SQL Server applies them: the kinds of the two values
 // decide between joining texts, adding days to a date and arithmetic, and a
 // text meeting a number must read as that number or the statement fails.
-#include "db/embedded/DateText.h"
+#include "db/tsql/DateText.h"
 #include "db/embedded/SqlFunctions.h"
 #include "db/embedded/SqlValues.h"
 
@@ -45,8 +45,8 @@ Operand classify(sqlite3_value* v)
         break;
     default:
         o.text = text(v);
-        if (datetext::isStoredForm(o.text)) {
-            if (const auto date = datetext::parseStored(o.text)) {
+        if (tsql::datetext::isStoredForm(o.text)) {
+            if (const auto date = tsql::datetext::parseStored(o.text)) {
                 o.kind = Kind::Date;
                 o.date = *date;
                 break;
@@ -136,7 +136,7 @@ void numeric(sqlite3_context* context, char op, const Operand& a, const Operand&
     }
 }
 
-void dateResult(sqlite3_context* context, double days) { resultText(context, datetext::format(datetext::fromDays(days))); }
+void dateResult(sqlite3_context* context, double days) { resultText(context, tsql::datetext::format(tsql::datetext::fromDays(days))); }
 
 void apply(sqlite3_context* context, char op, sqlite3_value** argv)
 {
@@ -160,8 +160,8 @@ void apply(sqlite3_context* context, char op, sqlite3_value** argv)
         }
         if ((op != '+' && op != '-') || otherIsText)
             return resultError(context, invalidOperand(otherIsText ? "nvarchar" : "datetime", op));
-        const double x = a.kind == Kind::Date ? datetext::toDays(a.date) : a.asReal();
-        const double y = b.kind == Kind::Date ? datetext::toDays(b.date) : b.asReal();
+        const double x = a.kind == Kind::Date ? tsql::datetext::toDays(a.date) : a.asReal();
+        const double y = b.kind == Kind::Date ? tsql::datetext::toDays(b.date) : b.asReal();
         dateResult(context, op == '+' ? x + y : x - y);
         return;
     }

@@ -1,5 +1,5 @@
 // GETDATE, DATEADD, DATEDIFF and DATEPART over the stored date texts.
-#include "db/embedded/DateText.h"
+#include "db/tsql/DateText.h"
 #include "db/embedded/SqlFunctions.h"
 #include "db/embedded/SqlValues.h"
 
@@ -10,8 +10,8 @@ namespace {
 
 using namespace values;
 
-void getDate(sqlite3_context* context, int, sqlite3_value**) { resultText(context, datetext::format(datetext::now())); }
-void getUtcDate(sqlite3_context* context, int, sqlite3_value**) { resultText(context, datetext::format(datetext::nowUtc())); }
+void getDate(sqlite3_context* context, int, sqlite3_value**) { resultText(context, tsql::datetext::format(tsql::datetext::now())); }
+void getUtcDate(sqlite3_context* context, int, sqlite3_value**) { resultText(context, tsql::datetext::format(tsql::datetext::nowUtc())); }
 
 qint64 floorDiv(qint64 a, qint64 b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
@@ -60,7 +60,7 @@ void dateAdd(sqlite3_context* context, int, sqlite3_value** argv)
     else if (part == QLatin1String("MINUTE")) r = d.addSecs(n * 60);
     else if (part == QLatin1String("SECOND")) r = d.addSecs(n);
     else r = d.addMSecs(n);
-    resultText(context, datetext::format(r));
+    resultText(context, tsql::datetext::format(r));
 }
 
 // DATEDIFF counts the boundaries of the part crossed between the two dates.

@@ -1,10 +1,12 @@
 #include "db/embedded/EmbeddedEngine.h"
 
 #include "db/embedded/Catalogue.h"
+#include "db/embedded/ServerErrors.h"
 #include "db/embedded/TableRebuild.h"
 #include "db/embedded/TurkishText.h"
 #include "db/tsql/ColumnTypes.h"
 #include "db/tsql/Emitter.h"
+#include "db/tsql/TranslationError.h"
 
 #include <sqlite3.h>
 
@@ -49,9 +51,16 @@ void EmbeddedEngine::open()
     embedded::registerSqlFunctions(db, &runtime_);
     embedded::catalogue::install(db);
     sqlite_ = std::move(engine);
+    schema_ = std::make_unique<embedded::EmbeddedSchema>(db);
+    translator_ = tsql::Translator(databaseName_, schema_.get());
 }
 
-void EmbeddedEngine::close() { sqlite_.reset(); }
+void EmbeddedEngine::close()
+{
+    translator_ = tsql::Translator(databaseName_);
+    schema_.reset();
+    sqlite_.reset();
+}
 
 // A script made for a server switches to the database it has just created.
 void EmbeddedEngine::useDatabase(const QString& name)
@@ -60,7 +69,6 @@ void EmbeddedEngine::useDatabase(const QString& name)
         folder_.requireExists(name);
     close();
     databaseName_ = name;
-    translator_ = tsql::Translator(name);
     open();
 }
 
@@ -84,7 +92,23 @@ void EmbeddedEngine::run(const std::vector<Step>& steps, const QVariantList& par
         runStep(step, params, timeoutSeconds, result);
 }
 
+// SQLite's words for a broken key or an unknown name become SQL Server's,
+// which the program and the sites' reports read.
 void EmbeddedEngine::runStep(const Step& step, const QVariantList& params, int timeoutSeconds, BatchResult& result)
+{
+    try {
+        runStepAs(step, params, timeoutSeconds, result);
+    } catch (const tsql::TranslationError&) {
+        throw;
+    } catch (const SqlError& e) {
+        const QString text = embedded::serverErrorText(*sqlite_, e.text(), step.verb, step.table, databaseName_);
+        if (text == e.text())
+            throw;
+        throw SqlError(text);
+    }
+}
+
+void EmbeddedEngine::runStepAs(const Step& step, const QVariantList& params, int timeoutSeconds, BatchResult& result)
 {
     SqliteEngine& db = *sqlite_;
     if (step.readsDatabaseList)
@@ -97,7 +121,7 @@ void EmbeddedEngine::runStep(const Step& step, const QVariantList& params, int t
     };
     switch (step.kind) {
     case Step::Kind::Sql: {
-        ExecResult r = db.execute(step.sql, params, timeoutSeconds);
+        ExecResult r = db.execute(step.sql, params, timeoutSeconds, step.resultColumns);
         if (r.cursor && !result.cursor)
             result.cursor = std::move(r.cursor);
         counted(r.rowsAffected);
@@ -171,8 +195,10 @@ void EmbeddedEngine::selectInto(const Step& step, const QVariantList& params, in
             const QString name = QString::fromUtf8(sqlite3_column_name(stmt, i));
             const char* declared = sqlite3_column_decltype(stmt, i);
             QString definition = Emitter::quote(name);
-            if (declared) {
-                const QString type = QString::fromUtf8(declared);
+            // A computed column takes the type the translation gave it.
+            const QString computed = i < step.definitions.size() ? step.definitions.at(i) : QString();
+            if (declared || !computed.isEmpty()) {
+                const QString type = declared ? QString::fromUtf8(declared) : computed;
                 definition += u' ' + type;
                 const FieldType kind = columnInfoFromDeclaredType(name, type).type;
                 if (kind == FieldType::String || kind == FieldType::Memo)

@@ -2,6 +2,7 @@
 
 #include "db/Engine.h"
 #include "db/embedded/DatabaseFolder.h"
+#include "db/embedded/EmbeddedSchema.h"
 #include "db/embedded/SqlFunctions.h"
 #include "db/sqlite/SqliteEngine.h"
 #include "db/tsql/Translator.h"
@@ -32,6 +33,7 @@ private:
     struct BatchResult;
     void run(const std::vector<tsql::Step>& steps, const QVariantList& params, int timeoutSeconds, BatchResult& result);
     void runStep(const tsql::Step& step, const QVariantList& params, int timeoutSeconds, BatchResult& result);
+    void runStepAs(const tsql::Step& step, const QVariantList& params, int timeoutSeconds, BatchResult& result);
     void selectInto(const tsql::Step& step, const QVariantList& params, int timeoutSeconds);
     void useDatabase(const QString& name);
     SqliteEngine& sqlite();
@@ -39,6 +41,7 @@ private:
     embedded::DatabaseFolder folder_;
     QString databaseName_;
     std::unique_ptr<SqliteEngine> sqlite_;
+    std::unique_ptr<embedded::EmbeddedSchema> schema_;
     tsql::Translator translator_;
     embedded::RuntimeState runtime_;
 };

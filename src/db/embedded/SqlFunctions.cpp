@@ -51,6 +51,7 @@ void registerSqlFunctions(sqlite3* db, RuntimeState* state)
     registerTextFunctions(db);
     registerNumberFunctions(db);
     registerConversionFunctions(db);
+    registerFixedPointFunctions(db);
     sqlite3_create_function(db, "tsql_newid", 0, SQLITE_UTF8, nullptr, &newId, nullptr, nullptr);
     sqlite3_create_function(db, "tsql_host_id", 0, SQLITE_UTF8, nullptr, &hostId, nullptr, nullptr);
     sqlite3_create_function(db, "tsql_host_name", 0, SQLITE_UTF8, nullptr, &hostName, nullptr, nullptr);

@@ -18,5 +18,6 @@ void registerDateFunctions(sqlite3* db);
 void registerTextFunctions(sqlite3* db);
 void registerNumberFunctions(sqlite3* db);
 void registerConversionFunctions(sqlite3* db);
+void registerFixedPointFunctions(sqlite3* db);
 
 } // namespace kb::db::embedded

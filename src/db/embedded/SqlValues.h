@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/embedded/DateText.h"
+#include "db/tsql/DateText.h"
 
 #include <QString>
 #include <optional>
@@ -77,9 +77,9 @@ inline std::optional<QDateTime> date(sqlite3_value* v, int style = 0)
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
     case SQLITE_FLOAT:
-        return datetext::fromDays(sqlite3_value_double(v));
+        return tsql::datetext::fromDays(sqlite3_value_double(v));
     case SQLITE_TEXT:
-        return datetext::parse(text(v), style);
+        return tsql::datetext::parse(text(v), style);
     default:
         return std::nullopt;
     }

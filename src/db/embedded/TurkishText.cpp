@@ -160,9 +160,19 @@ bool like(const QString& text, const QString& pattern, QChar escape)
 namespace kb::db::embedded {
 namespace {
 
+// Trailing blanks do not count, as SQL Server pads the shorter text.
+int withoutTrailingBlanks(const char* text, int length)
+{
+    while (length > 0 && text[length - 1] == ' ')
+        --length;
+    return length;
+}
+
 int collate(void*, int aLength, const void* a, int bLength, const void* b)
 {
-    return turkish::compare(static_cast<const char*>(a), aLength, static_cast<const char*>(b), bLength);
+    const auto* left = static_cast<const char*>(a);
+    const auto* right = static_cast<const char*>(b);
+    return turkish::compare(left, withoutTrailingBlanks(left, aLength), right, withoutTrailingBlanks(right, bLength));
 }
 
 QString textArgument(sqlite3_value* value)

@@ -177,7 +177,7 @@ private:
 class SqliteCursor final : public Cursor {
 public:
     // Takes over a statement that has produced its first row (or none).
-    SqliteCursor(std::unique_ptr<Statement> stmt, bool hasRow)
+    SqliteCursor(std::unique_ptr<Statement> stmt, bool hasRow, const QList<ColumnInfo>& computed)
         : stmt_(std::move(stmt)), pendingFirstRow_(hasRow), atEnd_(!hasRow)
     {
         sqlite3_stmt* s = stmt_->get();
@@ -198,6 +198,12 @@ public:
                     if (autoinc)
                         info.type = FieldType::AutoInc;
                 }
+            } else if (!decl && i < computed.size() && computed.at(i).type != FieldType::Unknown) {
+                const ColumnInfo& known = computed.at(i);
+                info.type = known.type;
+                info.size = known.size;
+                info.precision = known.precision;
+                info.scale = known.scale;
             } else if (!decl && hasRow) {
                 info.type = typeOfStoredValue(sqlite3_column_type(s, i));
                 if (info.type == FieldType::String && looksLikeStoredDateTime(text(i)))
@@ -238,6 +244,13 @@ public:
         case FieldType::DateTime:
             if (storage == SQLITE_TEXT)
                 return parseDateTime(text(column), dates_);
+            break;
+        case FieldType::Float:
+        case FieldType::Currency:
+        case FieldType::BCD:
+            // A whole amount may be kept as an integer; it is still a number with decimals.
+            if (storage == SQLITE_INTEGER)
+                return QVariant(double(sqlite3_column_int64(s, column)));
             break;
         default:
             break;
@@ -314,8 +327,14 @@ ColumnInfo columnInfoFromDeclaredType(const QString& name, const QString& declar
         info.type = FieldType::Integer;
     } else if (decl.contains(QLatin1String("MONEY"))) {
         info.type = FieldType::Currency;
+        info.precision = decl.startsWith(QLatin1String("SMALL")) ? 10 : 19;
+        info.scale = 4;
     } else if (decl.startsWith(QLatin1String("DECIMAL")) || decl.startsWith(QLatin1String("NUMERIC"))) {
+        static const QRegularExpression digits(QStringLiteral("\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\)"));
+        const auto m = digits.match(decl);
         info.type = FieldType::BCD;
+        info.precision = m.hasMatch() ? m.captured(1).toInt() : 18;
+        info.scale = m.hasMatch() ? m.captured(2).toInt() : 0;
     } else if (decl.startsWith(QLatin1String("FLOAT")) || decl.startsWith(QLatin1String("REAL"))
                || decl.startsWith(QLatin1String("DOUBLE"))) {
         info.type = FieldType::Float;
@@ -367,6 +386,12 @@ void SqliteEngine::close()
 
 ExecResult SqliteEngine::execute(const QString& sql, const QVariantList& params, int timeoutSeconds)
 {
+    return execute(sql, params, timeoutSeconds, {});
+}
+
+ExecResult SqliteEngine::execute(const QString& sql, const QVariantList& params, int timeoutSeconds,
+                                 const QList<ColumnInfo>& resultColumns)
+{
     if (!db_)
         throw SqlError(QStringLiteral("The connection is not open"));
     auto stmt = std::make_unique<Statement>(db_, sql);
@@ -382,7 +407,7 @@ ExecResult SqliteEngine::execute(const QString& sql, const QVariantList& params,
 
     ExecResult result;
     if (sqlite3_column_count(stmt->get()) > 0) {
-        result.cursor = std::make_unique<SqliteCursor>(std::move(stmt), rc == SQLITE_ROW);
+        result.cursor = std::make_unique<SqliteCursor>(std::move(stmt), rc == SQLITE_ROW, resultColumns);
     } else {
         const bool changesData = !sqlite3_stmt_readonly(stmt->get());
         result.rowsAffected = changesData ? sqlite3_changes64(db_) : -1;

@@ -19,6 +19,11 @@ public:
     bool isOpen() const override { return db_ != nullptr; }
     ExecResult execute(const QString& sql, const QVariantList& params = {},
                        int timeoutSeconds = 0) override;
+    // resultColumns: the types of computed result columns where the caller
+    // knows them (SQLite declares types only for plain columns); Unknown
+    // entries and extra columns keep SQLite's view.
+    ExecResult execute(const QString& sql, const QVariantList& params, int timeoutSeconds,
+                       const QList<ColumnInfo>& resultColumns);
     QVariant lastIdentity() override;
     QStringList primaryKey(const QString& table) override;
     QString databaseName() const override;

@@ -23,6 +23,18 @@ SqliteColumnType sqliteColumnType(const TypeName& type)
     throw TranslationError::unsupported(QStringLiteral("the data type %1").arg(name));
 }
 
+QStringList viewTypesOf(const QString& viewSql)
+{
+    const qsizetype start = viewSql.indexOf(kViewTypesMarker);
+    if (start < 0)
+        return {};
+    const qsizetype from = start + kViewTypesMarker.size();
+    const qsizetype end = viewSql.indexOf(QLatin1String("*/"), from);
+    if (end < 0)
+        return {};
+    return viewSql.mid(from, end - from).split(u';');
+}
+
 QString sqliteCollation(const QString& tsqlCollation)
 {
     const QString upper = tsqlCollation.toUpper();

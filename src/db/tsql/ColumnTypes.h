@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/tsql/Ast.h"
+#include "db/tsql/Schema.h"
 
 namespace kb::db::tsql {
 
@@ -22,5 +23,12 @@ QString sqliteCollation(const QString& tsqlCollation);
 // Marks a UNIQUE constraint that stands for the declared primary key of a
 // table whose identity column had to take SQLite's key.
 inline const QString kPrimaryKeyMarker = QStringLiteral("/*kb:primary key*/");
+
+// A view's text carries the types of its columns, which SQLite does not keep
+// for computed ones: "/*kb:types MONEY;NVARCHAR(50);*/" after AS.
+inline const QString kViewTypesMarker = QStringLiteral("/*kb:types ");
+QString viewTypesComment(const std::vector<SchemaColumn>& columns);
+// The declarations of a view's text, by position; empty ones are unknown.
+QStringList viewTypesOf(const QString& viewSql);
 
 } // namespace kb::db::tsql

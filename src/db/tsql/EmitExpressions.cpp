@@ -1,5 +1,6 @@
 #include "db/tsql/Emitter.h"
 
+#include "db/tsql/DateText.h"
 #include "db/tsql/TranslationError.h"
 
 #include <QDate>
@@ -8,14 +9,44 @@
 namespace kb::db::tsql {
 namespace {
 
+using Kind = SqlType::Kind;
+
 bool isCatalogueName(const QString& lowerName)
 {
     return lowerName == QLatin1String("sysobjects") || lowerName == QLatin1String("syscolumns")
            || lowerName == QLatin1String("sysdatabases");
 }
 
-bool isNumberLiteral(const Expr& e) { return e.kind == Expr::Kind::Number; }
-bool isStringLiteral(const Expr& e) { return e.kind == Expr::Kind::String; }
+bool isComparison(const QString& op)
+{
+    return op == QLatin1String("=") || op == QLatin1String("<>") || op == QLatin1String("<") || op == QLatin1String(">")
+           || op == QLatin1String("<=") || op == QLatin1String(">=");
+}
+
+// Expressions that carry a collation of their own in SQLite (a column) or
+// that take the other operand's (a literal, a parameter).
+bool carriesCollation(const Expr& e)
+{
+    return e.kind == Expr::Kind::Column || e.kind == Expr::Kind::String || e.kind == Expr::Kind::Parameter
+           || e.kind == Expr::Kind::Null;
+}
+
+SqlType textType(qsizetype length)
+{
+    SqlType t = SqlType::of(Kind::Text);
+    t.length = int(length);
+    return t;
+}
+
+const char* arithmeticFunction(const QString& op)
+{
+    if (op == QLatin1String("+")) return "tsql_add";
+    if (op == QLatin1String("-")) return "tsql_subtract";
+    if (op == QLatin1String("*")) return "tsql_multiply";
+    if (op == QLatin1String("/")) return "tsql_divide";
+    if (op == QLatin1String("%")) return "tsql_modulo";
+    return nullptr;
+}
 
 } // namespace
 
@@ -53,10 +84,14 @@ QString Emitter::plainLiteral(const QString& value)
     return u'\'' + text + u'\'';
 }
 
-QString Emitter::stringLiteral(const QString& value)
+QString Emitter::collatedText(const QString& sql) { return u'(' + sql + QStringLiteral(" COLLATE ") + kTextCollation + u')'; }
+
+Typed Emitter::collatedIfText(const Expr& e, Typed value)
 {
-    const QString iso = isoFromUsDateLiteral(value);
-    return plainLiteral(iso.isEmpty() ? value : iso);
+    const bool already = value.sql.endsWith(kTextCollation) || value.sql.endsWith(kTextCollation + u')');
+    if (value.type.isText() && !carriesCollation(e) && !already)
+        value.sql = collatedText(value.sql);
+    return value;
 }
 
 QString Emitter::tableName(const QStringList& parts)
@@ -88,125 +123,365 @@ QString Emitter::tableName(const QStringList& parts)
     return quote(name);
 }
 
-QString Emitter::column(const QStringList& parts)
+// ---- Names and their types -------------------------------------------------
+
+std::optional<std::vector<SchemaColumn>> Emitter::columnsOf(const QString& table)
 {
-    if (parts.size() == 1)
-        return quote(parts.first());
-    QStringList table = parts;
-    const QString name = table.takeLast();
-    return tableName(table) + u'.' + quote(name);
+    const auto defined = batchTables_.constFind(table.toUpper());
+    if (defined != batchTables_.constEnd())
+        return *defined;
+    if (!schema_ || isCatalogueName(table.toLower()))
+        return std::nullopt;
+    return schema_->columnsOf(table);
 }
 
-QString Emitter::expression(const Expr& e)
+void Emitter::defineTable(const QString& table, std::vector<SchemaColumn> columns)
+{
+    batchTables_.insert(table.toUpper(), std::move(columns));
+}
+
+void Emitter::addColumns(const QString& table, const std::vector<SchemaColumn>& columns)
+{
+    auto existing = columnsOf(table);
+    if (!existing)
+        return;
+    existing->insert(existing->end(), columns.begin(), columns.end());
+    batchTables_.insert(table.toUpper(), std::move(existing));
+}
+
+void Emitter::forgetTable(const QString& table) { batchTables_.insert(table.toUpper(), std::nullopt); }
+
+void Emitter::pushScope() { scopes_.emplace_back(); }
+
+void Emitter::popScope() { scopes_.pop_back(); }
+
+void Emitter::addScopeTable(const QString& name, const QString& alias)
+{
+    scopes_.back().tables.push_back({name, alias, columnsOf(name)});
+}
+
+SqlType Emitter::columnType(const QStringList& parts) const
+{
+    const QString& name = parts.last();
+    const QString qualifier = parts.size() >= 2 ? parts.at(parts.size() - 2) : QString();
+    for (auto scope = scopes_.rbegin(); scope != scopes_.rend(); ++scope) {
+        for (const ScopeTable& table : scope->tables) {
+            if (!qualifier.isEmpty() && qualifier.compare(table.alias, Qt::CaseInsensitive) != 0
+                && qualifier.compare(table.name, Qt::CaseInsensitive) != 0)
+                continue;
+            if (!table.columns) {
+                if (!qualifier.isEmpty())
+                    return {};
+                continue;
+            }
+            for (const SchemaColumn& c : *table.columns)
+                if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+                    return c.type;
+        }
+        // ORDER BY may name a column of the select list by its alias.
+        if (qualifier.isEmpty())
+            for (const SchemaColumn& c : scope->items)
+                if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+                    return c.type;
+    }
+    return {};
+}
+
+std::vector<SchemaColumn> Emitter::starColumns(const QStringList& qualifier, bool& known) const
+{
+    std::vector<SchemaColumn> columns;
+    if (scopes_.empty()) {
+        known = false;
+        return columns;
+    }
+    for (const ScopeTable& table : scopes_.back().tables) {
+        if (!qualifier.isEmpty() && qualifier.last().compare(table.alias, Qt::CaseInsensitive) != 0
+            && qualifier.last().compare(table.name, Qt::CaseInsensitive) != 0)
+            continue;
+        if (!table.columns) {
+            known = false;
+            return {};
+        }
+        columns.insert(columns.end(), table.columns->begin(), table.columns->end());
+    }
+    return columns;
+}
+
+Typed Emitter::column(const QStringList& parts)
+{
+    const SqlType type = columnType(parts);
+    if (parts.size() == 1)
+        return {quote(parts.first()), type};
+    QStringList table = parts;
+    const QString name = table.takeLast();
+    return {tableName(table) + u'.' + quote(name), type};
+}
+
+// ---- Expressions -------------------------------------------------------------
+
+Typed Emitter::typed(const Expr& e)
 {
     switch (e.kind) {
     case Expr::Kind::Number:
-        return e.text;
+        return {e.text, typeOfNumberLiteral(e.text)};
     case Expr::Kind::String:
-        return stringLiteral(e.text);
+        return {plainLiteral(e.text), textType(e.text.size())};
     case Expr::Kind::Null:
-        return QStringLiteral("NULL");
+        return {QStringLiteral("NULL"), SqlType::of(Kind::Null)};
     case Expr::Kind::Parameter:
-        return u'?' + QString::number(e.parameterIndex);
+        return {u'?' + QString::number(e.parameterIndex), {}};
     case Expr::Kind::Variable:
-        return e.text == QLatin1String("@@IDENTITY") ? QStringLiteral("tsql_identity()")
-                                                      : QStringLiteral("tsql_rowcount()");
+        return {e.text == QLatin1String("@@IDENTITY") ? QStringLiteral("tsql_identity()") : QStringLiteral("tsql_rowcount()"),
+                SqlType::of(Kind::Int)};
     case Expr::Kind::Column:
         return column(e.parts);
     case Expr::Kind::Star:
-        return e.parts.isEmpty() ? QStringLiteral("*") : tableName(e.parts) + QStringLiteral(".*");
+        return {e.parts.isEmpty() ? QStringLiteral("*") : tableName(e.parts) + QStringLiteral(".*"), {}};
     case Expr::Kind::Function:
-        return function(e);
-    case Expr::Kind::Unary:
+        return collatedIfText(e, function(e));
+    case Expr::Kind::Unary: {
+        const Typed operand = typed(*e.args[0]);
         if (e.text == QLatin1String("NOT"))
-            return QStringLiteral("NOT ") + expression(*e.args[0]);
-        return e.text + u'(' + expression(*e.args[0]) + u')';
+            return {QStringLiteral("NOT ") + operand.sql, {}};
+        return {e.text + u'(' + operand.sql + u')', operand.type};
+    }
     case Expr::Kind::Binary:
         return binary(e);
-    case Expr::Kind::Between:
-        return u'(' + expression(*e.args[0]) + (e.negated ? QStringLiteral(" NOT") : QString())
-               + QStringLiteral(" BETWEEN ") + expression(*e.args[1]) + QStringLiteral(" AND ")
-               + expression(*e.args[2]) + u')';
+    case Expr::Kind::Between: {
+        const Typed value = typed(*e.args[0]);
+        QString low = expression(*e.args[1]);
+        QString high = expression(*e.args[2]);
+        QString subject = value.sql;
+        if (value.type.isDateTime()) {
+            low = asDate(*e.args[1], typed(*e.args[1]));
+            high = asDate(*e.args[2], typed(*e.args[2]));
+        } else if (value.type.isText() && !carriesCollation(*e.args[0])) {
+            subject = collatedText(subject);
+        }
+        return {u'(' + subject + (e.negated ? QStringLiteral(" NOT") : QString()) + QStringLiteral(" BETWEEN ") + low
+                    + QStringLiteral(" AND ") + high + u')',
+                {}};
+    }
     case Expr::Kind::In: {
-        QString text = u'(' + expression(*e.args[0]) + (e.negated ? QStringLiteral(" NOT IN (") : QStringLiteral(" IN ("));
+        const Typed value = typed(*e.args[0]);
+        QString text = u'(' + value.sql + (e.negated ? QStringLiteral(" NOT IN (") : QStringLiteral(" IN ("));
         if (e.subquery) {
             text += select(*e.subquery);
         } else {
-            for (size_t i = 1; i < e.args.size(); ++i)
-                text += (i > 1 ? QStringLiteral(", ") : QString()) + expression(*e.args[i]);
+            for (size_t i = 1; i < e.args.size(); ++i) {
+                const Typed item = typed(*e.args[i]);
+                text += (i > 1 ? QStringLiteral(", ") : QString()) + (value.type.isDateTime() ? asDate(*e.args[i], item) : item.sql);
+            }
         }
-        return text + QStringLiteral("))");
+        return {text + QStringLiteral("))"), {}};
     }
     case Expr::Kind::Like: {
         QString text = u'(' + expression(*e.args[0]) + (e.negated ? QStringLiteral(" NOT LIKE ") : QStringLiteral(" LIKE "))
                        + expression(*e.args[1]);
         if (e.args.size() > 2)
             text += QStringLiteral(" ESCAPE ") + expression(*e.args[2]);
-        return text + u')';
+        return {text + u')', {}};
     }
     case Expr::Kind::IsNull:
-        return u'(' + expression(*e.args[0]) + (e.negated ? QStringLiteral(" IS NOT NULL)") : QStringLiteral(" IS NULL)"));
+        return {u'(' + expression(*e.args[0]) + (e.negated ? QStringLiteral(" IS NOT NULL)") : QStringLiteral(" IS NULL)")), {}};
     case Expr::Kind::Exists:
-        return QStringLiteral("EXISTS (") + select(*e.subquery) + u')';
-    case Expr::Kind::Subquery:
-        return u'(' + select(*e.subquery) + u')';
-    case Expr::Kind::Case: {
-        QString text = QStringLiteral("CASE");
-        size_t i = 0;
-        if (e.hasCaseOperand)
-            text += u' ' + expression(*e.args[i++]);
-        const size_t whenEnd = e.args.size() - (e.hasElse ? 1 : 0);
-        for (; i < whenEnd; i += 2)
-            text += QStringLiteral(" WHEN ") + expression(*e.args[i]) + QStringLiteral(" THEN ") + expression(*e.args[i + 1]);
-        if (e.hasElse)
-            text += QStringLiteral(" ELSE ") + expression(*e.args.back());
-        return text + QStringLiteral(" END");
+        return {QStringLiteral("EXISTS (") + select(*e.subquery) + u')', {}};
+    case Expr::Kind::Subquery: {
+        Typed value{u'(' + select(*e.subquery) + u')', {}};
+        if (selectColumns_.size() == 1)
+            value.type = selectColumns_.front().type;
+        return collatedIfText(e, value);
     }
+    case Expr::Kind::Case:
+        return collatedIfText(e, caseExpression(e));
     case Expr::Kind::Cast:
     case Expr::Kind::Convert: {
-        // A text converted explicitly is read by the conversion's own style.
-        const Expr& value = *e.args[0];
-        const QString operand = value.kind == Expr::Kind::String ? plainLiteral(value.text) : expression(value);
+        const Typed value = typed(*e.args[0]);
         const QString style = e.kind == Expr::Kind::Convert && e.args.size() > 1 ? expression(*e.args[1]) : QStringLiteral("0");
-        return cast(e.type, operand, style);
+        return cast(e.type, value, style);
     }
     }
     return {};
 }
 
-QString Emitter::binary(const Expr& e)
+QString Emitter::asDate(const Expr& e, const Typed& value)
 {
-    const Expr& left = *e.args[0];
-    const Expr& right = *e.args[1];
-    const QString op = e.text;
-    const QString l = expression(left);
-    const QString r = expression(right);
-    static const QHash<QString, QString> arithmetic = {
-        {QStringLiteral("+"), QStringLiteral("tsql_add")},      {QStringLiteral("-"), QStringLiteral("tsql_subtract")},
-        {QStringLiteral("*"), QStringLiteral("tsql_multiply")}, {QStringLiteral("/"), QStringLiteral("tsql_divide")},
-        {QStringLiteral("%"), QStringLiteral("tsql_modulo")},
-    };
-    const auto fn = arithmetic.constFind(op);
-    if (fn == arithmetic.constEnd())
-        return u'(' + l + u' ' + op + u' ' + r + u')';
-    // Literals decide at translation time; everything else by its values at run time.
-    if (op == QLatin1String("+") && isStringLiteral(left) && isStringLiteral(right))
-        return u'(' + l + QStringLiteral(" || ") + r + QStringLiteral(") COLLATE ") + kTextCollation;
-    if (isNumberLiteral(left) && isNumberLiteral(right) && op != QLatin1String("/") && op != QLatin1String("%"))
-        return u'(' + l + u' ' + op + u' ' + r + u')';
-    QString call = *fn + u'(' + l + QStringLiteral(", ") + r + u')';
-    if (op == QLatin1String("+"))
-        call += QStringLiteral(" COLLATE ") + kTextCollation;
-    return call;
+    if (value.type.isDateTime() || value.type.kind == Kind::Null)
+        return value.sql;
+    if (e.kind == Expr::Kind::String) {
+        const auto date = datetext::parse(e.text, 0);
+        if (!date)
+            throw TranslationError(QStringLiteral("Conversion failed when converting date and/or time from character string."));
+        return plainLiteral(datetext::format(*date));
+    }
+    if (value.type.isText() || value.type.isNumber() || e.kind == Expr::Kind::Parameter)
+        return QStringLiteral("tsql_to_datetime(%1, 0, 0)").arg(value.sql);
+    return value.sql;
 }
+
+Typed Emitter::binary(const Expr& e)
+{
+    const QString& op = e.text;
+    if (isComparison(op))
+        return comparison(op, *e.args[0], *e.args[1]);
+    if (arithmeticFunction(op))
+        return arithmetic(op, *e.args[0], *e.args[1]);
+    return {u'(' + expression(*e.args[0]) + u' ' + op + u' ' + expression(*e.args[1]) + u')', {}};
+}
+
+Typed Emitter::comparison(const QString& op, const Expr& left, const Expr& right)
+{
+    const Typed l = typed(left);
+    const Typed r = typed(right);
+    QString ls = l.sql, rs = r.sql;
+    if (l.type.isDateTime() || r.type.isDateTime()) {
+        ls = asDate(left, l);
+        rs = asDate(right, r);
+    } else if (l.type.kind == Kind::Unknown && right.kind == Expr::Kind::String) {
+        // A value of unknown type met by the program's own date form is a date.
+        if (const QString iso = isoFromUsDateLiteral(right.text); !iso.isEmpty())
+            rs = plainLiteral(iso);
+    } else if (r.type.kind == Kind::Unknown && left.kind == Expr::Kind::String) {
+        if (const QString iso = isoFromUsDateLiteral(left.text); !iso.isEmpty())
+            ls = plainLiteral(iso);
+    } else if ((l.type.isText() || r.type.isText()) && !(left.kind == Expr::Kind::Column) && !(right.kind == Expr::Kind::Column)) {
+        ls = collatedText(ls);
+    }
+    return {u'(' + ls + u' ' + op + u' ' + rs + u')', {}};
+}
+
+Typed Emitter::arithmetic(const QString& op, const Expr& left, const Expr& right)
+{
+    Typed l = typed(left);
+    Typed r = typed(right);
+    const QString runtime = QLatin1String(arithmeticFunction(op)) + u'(' + l.sql + QStringLiteral(", ") + r.sql + u')';
+    const SqlType& a = l.type;
+    const SqlType& b = r.type;
+    if (!a.known() || !b.known()) {
+        // Left to the values at run time.
+        if (op == QLatin1String("+") && (a.isText() || b.isText() || !a.known() || !b.known()))
+            return {runtime + QStringLiteral(" COLLATE ") + kTextCollation, a.isText() && b.isText() ? textType(0) : SqlType{}};
+        return {runtime, {}};
+    }
+    if (a.isText() && b.isText()) {
+        if (op != QLatin1String("+"))
+            throw TranslationError(QStringLiteral("The data types nvarchar and nvarchar are incompatible in the %1 operator.")
+                                       .arg(op == QLatin1String("-") ? QStringLiteral("subtract")
+                                            : op == QLatin1String("*") ? QStringLiteral("multiply")
+                                            : op == QLatin1String("/") ? QStringLiteral("divide")
+                                                                       : QStringLiteral("modulo")));
+        return {collatedText(l.sql + QStringLiteral(" || ") + r.sql), textType(a.length && b.length ? a.length + b.length : 0)};
+    }
+    if (a.isDateTime() || b.isDateTime()) {
+        if (a.isDateTime() && right.kind == Expr::Kind::String)
+            r.sql = asDate(right, r);
+        if (b.isDateTime() && left.kind == Expr::Kind::String)
+            l.sql = asDate(left, l);
+        return {QLatin1String(arithmeticFunction(op)) + u'(' + l.sql + QStringLiteral(", ") + r.sql + u')', SqlType::of(Kind::DateTime)};
+    }
+    // A text meeting a number is read as that number at run time.
+    const SqlType ta = a.isText() ? b : a;
+    const SqlType tb = b.isText() ? a : b;
+    const SqlType result = arithmeticResult(op.at(0), ta, tb);
+    // Whole numbers below bigint overflow at their type's range.
+    if (result.isInteger() && result.kind != Kind::BigInt)
+        return {QStringLiteral("tsql_to_int(%1, 'int', 0)").arg(runtime), SqlType::of(Kind::Int)};
+    if (!result.isFixedPoint())
+        return {runtime, result};
+    // Money and decimals are exact, at the result's scale; a division drops
+    // the digits past it, as SQL Server's does.
+    const auto scaleOf = [](const SqlType& t) { return t.isFixedPoint() ? t.fixedScale() : t.isInteger() ? 0 : -1; };
+    return {QStringLiteral("tsql_fixed('%1', %2, %3, %4, %5, %6)")
+                .arg(op, l.sql).arg(scaleOf(ta)).arg(r.sql).arg(scaleOf(tb)).arg(result.fixedScale()),
+            result};
+}
+
+Typed Emitter::caseExpression(const Expr& e)
+{
+    size_t i = 0;
+    Typed operand;
+    if (e.hasCaseOperand)
+        operand = typed(*e.args[i++]);
+    const size_t whenEnd = e.args.size() - (e.hasElse ? 1 : 0);
+    // The result takes the type of highest precedence among the branches.
+    SqlType result = SqlType::of(Kind::Null);
+    for (size_t k = i + 1; k < whenEnd; k += 2)
+        result = higherPrecedence(result, typed(*e.args[k]).type);
+    if (e.hasElse)
+        result = higherPrecedence(result, typed(*e.args.back()).type);
+    const auto branch = [&](const Expr& value) {
+        const Typed t = typed(value);
+        return result.isDateTime() ? asDate(value, t) : t.sql;
+    };
+    QString text = QStringLiteral("CASE");
+    if (e.hasCaseOperand) {
+        const bool collate = operand.type.isText() && !carriesCollation(*e.args[0]);
+        text += u' ' + (collate ? collatedText(operand.sql) : operand.sql);
+    }
+    for (; i < whenEnd; i += 2) {
+        QString when = expression(*e.args[i]);
+        if (e.hasCaseOperand && operand.type.isDateTime())
+            when = asDate(*e.args[i], typed(*e.args[i]));
+        text += QStringLiteral(" WHEN ") + when + QStringLiteral(" THEN ") + branch(*e.args[i + 1]);
+    }
+    if (e.hasElse)
+        text += QStringLiteral(" ELSE ") + branch(*e.args.back());
+    return {text + QStringLiteral(" END"), result};
+}
+
+QString Emitter::assigned(const Expr& value, const SqlType& target)
+{
+    const Typed v = typed(value);
+    const SqlType& from = v.type;
+    if (!target.known() && value.kind == Expr::Kind::String) {
+        // A column of unknown type given the program's own date form takes a date.
+        const QString iso = isoFromUsDateLiteral(value.text);
+        return iso.isEmpty() ? v.sql : plainLiteral(iso);
+    }
+    if (!target.known() || from.kind == Kind::Null)
+        return v.sql;
+    if (target.isDateTime())
+        return asDate(value, v);
+    if (target.kind == Kind::Bit)
+        return from.kind == Kind::Bit ? v.sql : QStringLiteral("tsql_to_bit(%1)").arg(v.sql);
+    if (target.isInteger()) {
+        if (from.isInteger() && (from.kind == target.kind || value.kind == Expr::Kind::Number))
+            return v.sql;
+        return QStringLiteral("tsql_to_int(%1, '%2', %3)")
+            .arg(v.sql, target.kind == Kind::BigInt ? QStringLiteral("bigint") : target.kind == Kind::SmallInt ? QStringLiteral("smallint")
+                                     : target.kind == Kind::TinyInt ? QStringLiteral("tinyint") : QStringLiteral("int"))
+            .arg(from.isMoney() ? 1 : 0);
+    }
+    if (target.isMoney())
+        return from.isMoney() || from.isInteger() ? v.sql : QStringLiteral("tsql_to_money(%1)").arg(v.sql);
+    if (target.kind == Kind::Decimal)
+        return QStringLiteral("tsql_to_decimal(%1, %2, %3)").arg(v.sql).arg(target.precision).arg(target.scale);
+    if (target.kind == Kind::Float || target.kind == Kind::Real)
+        return from.isNumber() ? v.sql : QStringLiteral("tsql_to_float(%1)").arg(v.sql);
+    return v.sql;
+}
+
+// ---- Queries -----------------------------------------------------------------
 
 QString Emitter::tableSource(const TableSource& t)
 {
     switch (t.kind) {
-    case TableSource::Kind::Table:
-        return tableName(t.name) + (t.alias.isEmpty() ? QString() : QStringLiteral(" AS ") + quote(t.alias));
-    case TableSource::Kind::Subquery:
-        return u'(' + select(*t.subquery) + QStringLiteral(") AS ") + quote(t.alias);
+    case TableSource::Kind::Table: {
+        const QString name = tableName(t.name);
+        if (!scopes_.empty())
+            scopes_.back().tables.push_back({t.name.last(), t.alias, columnsOf(t.name.last())});
+        return name + (t.alias.isEmpty() ? QString() : QStringLiteral(" AS ") + quote(t.alias));
+    }
+    case TableSource::Kind::Subquery: {
+        const QString text = u'(' + select(*t.subquery) + QStringLiteral(") AS ") + quote(t.alias);
+        if (!scopes_.empty()) {
+            std::optional<std::vector<SchemaColumn>> columns;
+            if (!selectColumns_.empty())
+                columns = selectColumns_;
+            scopes_.back().tables.push_back({t.alias, t.alias, columns});
+        }
+        return text;
+    }
     case TableSource::Kind::Join: {
         QString text = tableSource(*t.left) + u' ' + t.joinType + QStringLiteral(" JOIN ") + tableSource(*t.right);
         if (t.on)
@@ -225,59 +500,90 @@ QString Emitter::fromClause(const std::vector<TableSourcePtr>& from)
     return sources.join(QStringLiteral(", "));
 }
 
-QString Emitter::core(const SelectCore& c, const std::vector<OrderItem>* orderBy, bool withTop, bool withoutInto)
+QString Emitter::orderClause(const std::vector<OrderItem>& orderBy)
+{
+    QString text;
+    for (size_t i = 0; i < orderBy.size(); ++i) {
+        const OrderItem& item = orderBy[i];
+        text += (i ? QStringLiteral(", ") : QStringLiteral(" ORDER BY ")) + expression(*item.expr)
+                + (item.descending ? QStringLiteral(" DESC") : QString());
+    }
+    return text;
+}
+
+QString Emitter::core(const SelectCore& c, const std::vector<OrderItem>* orderBy, bool withTop, bool withoutInto,
+                      const std::vector<SqlType>* targets)
 {
     if (!c.into.isEmpty() && !withoutInto)
         throw TranslationError::unsupported(QStringLiteral("SELECT ... INTO inside another statement"));
+    pushScope();
+    // The sources first: the select list and the conditions name their columns.
+    const QString from = c.from.empty() ? QString() : QStringLiteral(" FROM ") + fromClause(c.from);
     QString text = c.distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ");
+    std::vector<SchemaColumn> columns;
+    bool known = true;
     for (size_t i = 0; i < c.items.size(); ++i) {
+        const SelectItem& item = c.items[i];
         if (i)
             text += QStringLiteral(", ");
-        text += expression(*c.items[i].expr);
-        if (!c.items[i].alias.isEmpty())
-            text += QStringLiteral(" AS ") + quote(c.items[i].alias);
+        if (item.expr->kind == Expr::Kind::Star) {
+            const auto expanded = starColumns(item.expr->parts, known);
+            columns.insert(columns.end(), expanded.begin(), expanded.end());
+            text += expression(*item.expr);
+            continue;
+        }
+        const Typed value = typed(*item.expr);
+        const bool converted = targets && i < targets->size();
+        text += converted ? assigned(*item.expr, (*targets)[i]) : value.sql;
+        QString name = item.alias;
+        if (name.isEmpty() && item.expr->kind == Expr::Kind::Column)
+            name = item.expr->parts.last();
+        columns.push_back({name, converted ? (*targets)[i] : value.type});
+        if (!item.alias.isEmpty())
+            text += QStringLiteral(" AS ") + quote(item.alias);
     }
-    if (!c.from.empty())
-        text += QStringLiteral(" FROM ") + fromClause(c.from);
+    text += from;
     if (c.where)
         text += QStringLiteral(" WHERE ") + expression(*c.where);
     for (size_t i = 0; i < c.groupBy.size(); ++i)
         text += (i ? QStringLiteral(", ") : QStringLiteral(" GROUP BY ")) + expression(*c.groupBy[i]);
     if (c.having)
         text += QStringLiteral(" HAVING ") + expression(*c.having);
-    if (orderBy) {
-        for (size_t i = 0; i < orderBy->size(); ++i) {
-            const OrderItem& item = (*orderBy)[i];
-            text += (i ? QStringLiteral(", ") : QStringLiteral(" ORDER BY ")) + expression(*item.expr)
-                    + (item.descending ? QStringLiteral(" DESC") : QString());
-        }
-    }
+    scopes_.back().items = columns;
+    if (orderBy)
+        text += orderClause(*orderBy);
     if (withTop && c.top)
         text += QStringLiteral(" LIMIT ") + expression(*c.top);
+    popScope();
+    selectColumns_ = known ? std::move(columns) : std::vector<SchemaColumn>{};
     return text;
 }
 
-QString Emitter::select(const Select& s, bool withoutInto)
+QString Emitter::select(const Select& s, bool withoutInto, const std::vector<SqlType>* targets)
 {
     if (s.cores.size() == 1)
-        return core(s.cores.front(), &s.orderBy, true, withoutInto);
+        return core(s.cores.front(), &s.orderBy, true, withoutInto, targets);
     // TOP belongs to its own member of a UNION; SQLite allows LIMIT only at
     // the end, so such a member becomes a sub-query.
     QString text;
+    std::vector<SchemaColumn> first;
     for (size_t i = 0; i < s.cores.size(); ++i) {
         if (i)
             text += u' ' + s.setOperators.at(qsizetype(i - 1)) + u' ';
         const SelectCore& c = s.cores[i];
         if (c.top)
-            text += QStringLiteral("SELECT * FROM (") + core(c, nullptr, true) + u')';
+            text += QStringLiteral("SELECT * FROM (") + core(c, nullptr, true, false, targets) + u')';
         else
-            text += core(c, nullptr, false);
+            text += core(c, nullptr, false, false, targets);
+        if (i == 0)
+            first = selectColumns_;
     }
-    for (size_t i = 0; i < s.orderBy.size(); ++i) {
-        const OrderItem& item = s.orderBy[i];
-        text += (i ? QStringLiteral(", ") : QStringLiteral(" ORDER BY ")) + expression(*item.expr)
-                + (item.descending ? QStringLiteral(" DESC") : QString());
-    }
+    // The ORDER BY of a UNION names the columns of its first member.
+    pushScope();
+    scopes_.back().items = first;
+    text += orderClause(s.orderBy);
+    popScope();
+    selectColumns_ = first;
     return text;
 }
 

@@ -188,8 +188,16 @@ ExprPtr Parser::primary()
     switch (t.kind) {
     case TokenKind::Number:
         return make(Expr::Kind::Number, take().text);
-    case TokenKind::String:
-        return make(Expr::Kind::String, take().text);
+    case TokenKind::String: {
+        const Token& literal = take();
+        if (literal.escape.isEmpty())
+            return make(Expr::Kind::String, literal.text);
+        // An ODBC date literal is a date, read as the driver would.
+        auto e = make(Expr::Kind::Cast);
+        e->type.name = literal.escape == QLatin1String("d") ? QStringLiteral("DATE") : QStringLiteral("DATETIME");
+        e->args.push_back(make(Expr::Kind::String, literal.text));
+        return e;
+    }
     case TokenKind::Parameter: {
         take();
         auto e = make(Expr::Kind::Parameter);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/Engine.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -33,6 +35,12 @@ struct Step {
     QStringList definitions;
     bool changesRows = false;   // INSERT/UPDATE/DELETE: counts towards the rows affected
     bool readsDatabaseList = false;  // the statement reads sysdatabases
+    // Sql steps that return rows: the SQL Server type of each column where the
+    // translation knows it (Unknown leaves it to SQLite's declared type).
+    QList<ColumnInfo> resultColumns;
+    // Data changes: "INSERT", "UPDATE" or "DELETE" and the changed table, for
+    // SQL Server's texts of a broken constraint.
+    QString verb;
     std::vector<Step> thenSteps;
     std::vector<Step> elseSteps;
 };

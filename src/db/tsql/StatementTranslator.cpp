@@ -61,7 +61,60 @@ bool addsInPlace(const ColumnDefinition& c)
     return true;
 }
 
+std::vector<SchemaColumn> schemaColumns(const std::vector<ColumnDefinition>& definitions)
+{
+    std::vector<SchemaColumn> columns;
+    for (const auto& c : definitions)
+        columns.push_back({c.name, c.identity ? SqlType::of(SqlType::Kind::Int) : typeOfDeclaration(c.type), c.identity});
+    return columns;
+}
+
+ColumnInfo columnInfoOf(const SqlType& type)
+{
+    ColumnInfo info;
+    info.type = fieldTypeOf(type);
+    info.size = type.isText() ? type.length : 0;
+    info.precision = type.kind == SqlType::Kind::Decimal ? type.precision : type.isMoney() ? 19 : 0;
+    info.scale = type.isFixedPoint() ? type.fixedScale() : 0;
+    return info;
+}
+
 } // namespace
+
+QString viewTypesComment(const std::vector<SchemaColumn>& columns)
+{
+    QStringList types;
+    for (const SchemaColumn& c : columns)
+        types << declarationOf(c.type);
+    return kViewTypesMarker + types.join(u';') + QStringLiteral("*/ ");
+}
+
+Step StatementTranslator::changeStep(const QString& sql, const QString& verb, const QString& table)
+{
+    Step step = sqlStep(sql, true);
+    step.verb = verb;
+    step.table = table;
+    return step;
+}
+
+SqlType StatementTranslator::columnType(const QString& table, const QString& column)
+{
+    if (const auto columns = emit_.columnsOf(table))
+        for (const SchemaColumn& c : *columns)
+            if (c.name.compare(column, Qt::CaseInsensitive) == 0)
+                return c.type;
+    return {};
+}
+
+// "A = value, B = value" with each value stored as its column's type. The
+// target's columns must be in scope.
+QString StatementTranslator::assignments(const Statement& s, const QString& table)
+{
+    QStringList sets;
+    for (const auto& a : s.assignments)
+        sets << Emitter::quote(a.column.last()) + QStringLiteral(" = ") + emit_.assigned(*a.value, columnType(table, a.column.last()));
+    return sets.join(QStringLiteral(", "));
+}
 
 Step StatementTranslator::sqlStep(const QString& sql, bool changesRows)
 {
@@ -106,13 +159,19 @@ void StatementTranslator::translate(const Statement& s, std::vector<Step>& out)
         createTable(s, out);
         return;
     case Statement::Kind::CreateView: {
-        QString sql = QStringLiteral("CREATE VIEW ") + Emitter::quote(rawTableName(s.target));
+        const QString view = rawTableName(s.target);
+        QString sql = QStringLiteral("CREATE VIEW ") + Emitter::quote(view);
         if (!s.columns.isEmpty())
             sql += QStringLiteral(" (") + quotedList(s.columns) + u')';
-        sql += QStringLiteral(" AS ") + emit_.select(*s.select);
+        const QString query = emit_.select(*s.select);
         if (emit_.readsDatabaseList())
             throw TranslationError::unsupported(QStringLiteral("views over sysdatabases"));
-        out.push_back(sqlStep(sql));
+        std::vector<SchemaColumn> columns = emit_.selectColumns();
+        for (qsizetype i = 0; i < s.columns.size() && i < qsizetype(columns.size()); ++i)
+            columns[size_t(i)].name = s.columns.at(i);
+        // SQLite keeps no types for a view's computed columns: the view's text does.
+        out.push_back(sqlStep(sql + QStringLiteral(" AS ") + viewTypesComment(columns) + query));
+        emit_.defineTable(view, std::move(columns));
         return;
     }
     case Statement::Kind::CreateIndex: {
@@ -160,7 +219,10 @@ void StatementTranslator::select(const Statement& s, std::vector<Step>& out)
 {
     const SelectCore& first = s.select->cores.front();
     if (first.into.isEmpty()) {
-        out.push_back(sqlStep(emit_.select(*s.select)));
+        Step step = sqlStep(emit_.select(*s.select));
+        for (const SchemaColumn& c : emit_.selectColumns())
+            step.resultColumns << columnInfoOf(c.type);
+        out.push_back(step);
         return;
     }
     if (s.select->cores.size() > 1)
@@ -169,6 +231,9 @@ void StatementTranslator::select(const Statement& s, std::vector<Step>& out)
     step.kind = Step::Kind::SelectInto;
     step.table = rawTableName(first.into);
     step.sql = emit_.select(*s.select, true);
+    for (const SchemaColumn& c : emit_.selectColumns())
+        step.definitions << declarationOf(c.type);
+    emit_.defineTable(step.table, emit_.selectColumns());
     step.readsDatabaseList = emit_.readsDatabaseList();
     step.changesRows = true;
     out.push_back(step);
@@ -179,89 +244,105 @@ void StatementTranslator::insert(const Statement& s, std::vector<Step>& out)
     const QString table = rawTableName(s.target);
     QString head = QStringLiteral("INSERT INTO ") + Emitter::quote(table);
     if (s.defaultValues) {
-        out.push_back(sqlStep(head + QStringLiteral(" DEFAULT VALUES"), true));
+        out.push_back(changeStep(head + QStringLiteral(" DEFAULT VALUES"), QStringLiteral("INSERT"), table));
         return;
     }
+    // Without a column list T-SQL leaves the identity column out.
+    QStringList columns = s.columns;
+    const auto known = emit_.columnsOf(table);
+    if (columns.isEmpty() && known)
+        for (const SchemaColumn& c : *known)
+            if (!c.identity)
+                columns << c.name;
+    std::vector<SqlType> targets;
+    for (const QString& c : columns)
+        targets.push_back(columnType(table, c));
     QString body;
     if (s.select) {
-        body = emit_.select(*s.select);
+        body = emit_.select(*s.select, false, &targets);
     } else {
         QStringList rows;
         for (const auto& row : s.rows) {
             QStringList values;
-            for (const auto& value : row)
-                values << emit_.expression(*value);
+            for (size_t i = 0; i < row.size(); ++i)
+                values << emit_.assigned(*row[i], i < targets.size() ? targets[i] : SqlType{});
             rows << u'(' + values.join(QStringLiteral(", ")) + u')';
         }
         body = QStringLiteral("VALUES ") + rows.join(QStringLiteral(", "));
     }
-    if (!s.columns.isEmpty()) {
-        out.push_back(sqlStep(head + QStringLiteral(" (") + quotedList(s.columns) + QStringLiteral(") ") + body, true));
+    if (!columns.isEmpty()) {
+        out.push_back(changeStep(head + QStringLiteral(" (") + quotedList(columns) + QStringLiteral(") ") + body,
+                                 QStringLiteral("INSERT"), table));
         return;
     }
-    // Without a column list T-SQL leaves the identity column out; the engine
-    // knows the table's columns.
-    Step step = sqlStep(body, true);
+    // A table the translation does not know: the engine finds its columns.
+    Step step = changeStep(body, QStringLiteral("INSERT"), table);
     step.kind = Step::Kind::InsertAllColumns;
-    step.table = table;
     out.push_back(step);
 }
 
 void StatementTranslator::update(const Statement& s, std::vector<Step>& out)
 {
     const QString target = s.target.last();
-    QStringList sets;
+    emit_.pushScope();
     if (s.from.empty()) {
         const QString table = rawTableName(s.target);
-        for (const auto& a : s.assignments)
-            sets << Emitter::quote(a.column.last()) + QStringLiteral(" = ") + emit_.expression(*a.value);
-        QString sql = QStringLiteral("UPDATE ") + Emitter::quote(table) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "));
+        emit_.addScopeTable(table, QString());
+        QString sql = QStringLiteral("UPDATE ") + Emitter::quote(table) + QStringLiteral(" SET ") + assignments(s, table);
         if (s.where)
             sql += QStringLiteral(" WHERE ") + emit_.expression(*s.where);
-        out.push_back(sqlStep(sql, true));
+        emit_.popScope();
+        out.push_back(changeStep(sql, QStringLiteral("UPDATE"), table));
         return;
     }
     const QString from = fromList(s.from);
-    const QString where = s.where ? emit_.expression(*s.where) : QString();
     const TableSource* occurrence = findTarget(s.from, target);
     if (!occurrence) {
         // The target is not repeated in FROM: SQLite's UPDATE ... FROM says the same.
         const QString table = rawTableName(s.target);
-        for (const auto& a : s.assignments)
-            sets << Emitter::quote(a.column.last()) + QStringLiteral(" = ") + emit_.expression(*a.value);
-        QString sql = QStringLiteral("UPDATE ") + Emitter::quote(table) + QStringLiteral(" SET ")
-                      + sets.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + from;
+        emit_.addScopeTable(table, QString());
+        const QString where = s.where ? emit_.expression(*s.where) : QString();
+        QString sql = QStringLiteral("UPDATE ") + Emitter::quote(table) + QStringLiteral(" SET ") + assignments(s, table)
+                      + QStringLiteral(" FROM ") + from;
         if (!where.isEmpty())
             sql += QStringLiteral(" WHERE ") + where;
-        out.push_back(sqlStep(sql, true));
+        emit_.popScope();
+        out.push_back(changeStep(sql, QStringLiteral("UPDATE"), table));
         return;
     }
     // The target is one of the joined tables. Each row to change is found by
     // its rowid through the join, and each new value is read from the join row
     // of that rowid.
+    const QString where = s.where ? emit_.expression(*s.where) : QString();
     const QString table = rawTableName(occurrence->name);
     const QString occurrenceRef = occurrence->alias.isEmpty() ? Emitter::quote(table) : Emitter::quote(occurrence->alias);
     const QString filter = where.isEmpty() ? QString() : QStringLiteral(" AND (") + where + u')';
+    QStringList sets;
     for (const auto& a : s.assignments) {
-        sets << Emitter::quote(a.column.last()) + QStringLiteral(" = (SELECT ") + emit_.expression(*a.value)
+        sets << Emitter::quote(a.column.last()) + QStringLiteral(" = (SELECT ") + emit_.assigned(*a.value, columnType(table, a.column.last()))
                     + QStringLiteral(" FROM ") + from + QStringLiteral(" WHERE ") + occurrenceRef
                     + QStringLiteral(".rowid = ") + kTargetAlias + QStringLiteral(".rowid") + filter + QStringLiteral(" LIMIT 1)");
     }
+    emit_.popScope();
     QString sql = QStringLiteral("UPDATE ") + Emitter::quote(table) + QStringLiteral(" AS ") + kTargetAlias
                   + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + kTargetAlias
                   + QStringLiteral(".rowid IN (SELECT ") + occurrenceRef + QStringLiteral(".rowid FROM ") + from;
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
-    out.push_back(sqlStep(sql + u')', true));
+    out.push_back(changeStep(sql + u')', QStringLiteral("UPDATE"), table));
 }
 
 void StatementTranslator::remove(const Statement& s, std::vector<Step>& out)
 {
+    emit_.pushScope();
     if (s.from.empty()) {
-        QString sql = QStringLiteral("DELETE FROM ") + Emitter::quote(rawTableName(s.target));
+        const QString table = rawTableName(s.target);
+        emit_.addScopeTable(table, QString());
+        QString sql = QStringLiteral("DELETE FROM ") + Emitter::quote(table);
         if (s.where)
             sql += QStringLiteral(" WHERE ") + emit_.expression(*s.where);
-        out.push_back(sqlStep(sql, true));
+        emit_.popScope();
+        out.push_back(changeStep(sql, QStringLiteral("DELETE"), table));
         return;
     }
     const QString target = s.target.last();
@@ -274,6 +355,7 @@ void StatementTranslator::remove(const Statement& s, std::vector<Step>& out)
         occurrenceRef = occurrence->alias.isEmpty() ? Emitter::quote(table) : Emitter::quote(occurrence->alias);
     } else {
         table = rawTableName(s.target);
+        emit_.addScopeTable(table, QString());
         occurrenceRef = Emitter::quote(table);
         from = occurrenceRef + QStringLiteral(", ") + from;
     }
@@ -281,7 +363,8 @@ void StatementTranslator::remove(const Statement& s, std::vector<Step>& out)
                   + occurrenceRef + QStringLiteral(".rowid FROM ") + from;
     if (s.where)
         sql += QStringLiteral(" WHERE ") + emit_.expression(*s.where);
-    out.push_back(sqlStep(sql + u')', true));
+    emit_.popScope();
+    out.push_back(changeStep(sql + u')', QStringLiteral("DELETE"), table));
 }
 
 QString StatementTranslator::columnSql(const ColumnDefinition& c, const QString& identityKeyName)
@@ -299,7 +382,7 @@ QString StatementTranslator::columnSql(const ColumnDefinition& c, const QString&
     if (c.notNull)
         sql += QStringLiteral(" NOT NULL");
     if (c.defaultValue)
-        sql += QStringLiteral(" DEFAULT (") + emit_.expression(*c.defaultValue) + u')';
+        sql += QStringLiteral(" DEFAULT (") + emit_.assigned(*c.defaultValue, typeOfDeclaration(c.type)) + u')';
     if (c.unique)
         sql += QStringLiteral(" UNIQUE");
     return sql;
@@ -368,6 +451,7 @@ void StatementTranslator::createTable(const Statement& s, std::vector<Step>& out
     }
     out.push_back(sqlStep(QStringLiteral("CREATE TABLE ") + Emitter::quote(table) + QStringLiteral(" (")
                           + items.join(QStringLiteral(", ")) + u')'));
+    emit_.defineTable(table, schemaColumns(s.columnDefinitions));
     if (identity && identity->identitySeed != 1) {
         const QString quotedName = u'\'' + QString(table).replace(u'\'', QStringLiteral("''")) + u'\'';
         out.push_back(sqlStep(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ") + quotedName));
@@ -425,6 +509,7 @@ void StatementTranslator::addToTable(const Statement& s, const QString& table, s
     }
     if (!rebuilt.columns.isEmpty())
         out.push_back(rebuilt);
+    emit_.addColumns(table, schemaColumns(s.columnDefinitions));
     if (!keyColumns.isEmpty()) {
         Step key;
         key.kind = Step::Kind::AddPrimaryKey;
@@ -471,6 +556,8 @@ void StatementTranslator::drop(const Statement& s, std::vector<Step>& out)
 {
     const QString ifExists = s.ifExists ? QStringLiteral("IF EXISTS ") : QString();
     const QString name = s.action == QLatin1String("INDEX") ? s.target.last() : rawTableName(s.target);
+    if (s.action != QLatin1String("INDEX"))
+        emit_.forgetTable(name);
     out.push_back(sqlStep(QStringLiteral("DROP %1 %2%3").arg(s.action, ifExists, Emitter::quote(name))));
 }
 

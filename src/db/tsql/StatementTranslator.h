@@ -10,12 +10,15 @@ namespace kb::db::tsql {
 // Turns parsed statements into the steps the embedded engine runs.
 class StatementTranslator {
 public:
-    explicit StatementTranslator(const QString& databaseName) : emit_(databaseName) {}
+    StatementTranslator(const QString& databaseName, Schema* schema) : emit_(databaseName, schema) {}
 
     void translate(const Statement& s, std::vector<Step>& out);
 
 private:
     Step sqlStep(const QString& sql, bool changesRows = false);
+    Step changeStep(const QString& sql, const QString& verb, const QString& table);
+    SqlType columnType(const QString& table, const QString& column);
+    QString assignments(const Statement& s, const QString& table);
     QString rawTableName(const QStringList& parts);
     QString columnSql(const ColumnDefinition& c, const QString& identityKeyName);
     QString fromList(const std::vector<TableSourcePtr>& from);

@@ -125,6 +125,8 @@ private:
             t.text = quoted(u'\'', t, QStringLiteral("quotation mark"));
             return t;
         }
+        if (c == u'{')
+            return odbcLiteral();
         if (c == u'[') {
             Token t = start(TokenKind::QuotedName);
             t.text = quoted(u']', t, QStringLiteral("bracketed name"));
@@ -185,6 +187,33 @@ private:
             value += cur();
             advance();
         }
+    }
+
+    // {ts 'yyyy-mm-dd hh:mi:ss'}, {d 'yyyy-mm-dd'}, {t 'hh:mi:ss'}
+    Token odbcLiteral()
+    {
+        Token t = start(TokenKind::String);
+        advance();
+        const auto skipBlanks = [this] {
+            while (pos_ < text_.size() && cur().isSpace())
+                advance();
+        };
+        skipBlanks();
+        const qsizetype begin = pos_;
+        while (pos_ < text_.size() && cur().isLetter())
+            advance();
+        t.escape = text_.mid(begin, pos_ - begin).toLower();
+        if (t.escape != QLatin1String("ts") && t.escape != QLatin1String("d") && t.escape != QLatin1String("t"))
+            throw TranslationError::syntax(QStringLiteral("{"), t.line, t.column);
+        skipBlanks();
+        if (cur() != u'\'')
+            throw TranslationError::syntax(QStringLiteral("{"), t.line, t.column);
+        t.text = quoted(u'\'', t, QStringLiteral("quotation mark"));
+        skipBlanks();
+        if (cur() != u'}')
+            throw TranslationError::syntax(QStringLiteral("{"), t.line, t.column);
+        advance();
+        return t;
     }
 
     Token number()

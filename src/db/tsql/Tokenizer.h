@@ -20,6 +20,7 @@ struct Token {
     TokenKind kind = TokenKind::End;
     QString text;
     bool national = false;  // N'...'
+    QString escape;         // String: "ts", "d" or "t" for an ODBC {ts '...'} literal
     int line = 1;
     int column = 1;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/tsql/Program.h"
+#include "db/tsql/Schema.h"
 
 #include <QHash>
 #include <list>
@@ -15,18 +16,25 @@ namespace kb::db::tsql {
 class Translator {
 public:
     // databaseName: the database the connection works in, so that
-    // "ThisDb.dbo.T" names resolve; other databases are refused.
-    explicit Translator(QString databaseName, int cacheCapacity = 128);
+    // "ThisDb.dbo.T" names resolve; other databases are refused. schema:
+    // the column types the translation gives values (none: every type is
+    // left to the values at run time); a translation is reused only while
+    // the schema's version stays the same.
+    explicit Translator(QString databaseName, Schema* schema = nullptr, int cacheCapacity = 128);
 
     std::shared_ptr<const Program> translate(const QString& text);
 
     // The translation itself, without the cache.
-    static Program translateUncached(const QString& text, const QString& databaseName);
+    static Program translateUncached(const QString& text, const QString& databaseName, Schema* schema = nullptr);
 
 private:
     using Entry = std::pair<QString, std::shared_ptr<const Program>>;
 
+    void clear();
+
     QString databaseName_;
+    Schema* schema_;
+    qint64 schemaVersion_ = -1;
     int capacity_;
     std::list<Entry> recent_;  // most recent first
     QHash<QString, std::list<Entry>::iterator> index_;

@@ -1,9 +1,9 @@
-#include "db/embedded/DateText.h"
+#include "db/tsql/DateText.h"
 
 #include <QRegularExpression>
 #include <cmath>
 
-namespace kb::db::embedded::datetext {
+namespace kb::db::tsql::datetext {
 namespace {
 
 const QDateTime& epoch()
@@ -100,10 +100,24 @@ std::optional<QDateTime> parseStored(const QString& text)
 std::optional<QDateTime> parse(const QString& input, int style)
 {
     const QString text = input.trimmed();
+    // An empty text is the first day SQL Server counts from.
+    if (text.isEmpty())
+        return make(1900, 1, 1);
     if (auto stored = parseStored(text))
         return stored;
-    if (text.size() == 8 && digits(text, 0, 8) >= 0)
-        return make(digits(text, 0, 4), digits(text, 4, 2), digits(text, 6, 2));
+    // A time alone is on the first day SQL Server counts from.
+    if (text.size() >= 4 && text.at(0).isDigit() && (text.at(1) == u':' || text.at(2) == u':')) {
+        int hour = 0, minute = 0, second = 0, ms = 0;
+        if (!parseTime(u' ' + text, hour, minute, second, ms))
+            return std::nullopt;
+        return make(1900, 1, 1, hour, minute, second, ms);
+    }
+    if (text.size() >= 8 && digits(text, 0, 8) >= 0 && (text.size() == 8 || !text.at(8).isDigit())) {
+        int hour = 0, minute = 0, second = 0, ms = 0;
+        if (!parseTime(text.mid(8), hour, minute, second, ms))
+            return std::nullopt;
+        return make(digits(text, 0, 4), digits(text, 4, 2), digits(text, 6, 2), hour, minute, second, ms);
+    }
     static const QRegularExpression numeric(QStringLiteral("^(\\d{1,4})([./-])(\\d{1,2})\\2(\\d{2,4})(.*)$"));
     const auto m = numeric.match(text);
     if (!m.hasMatch())
@@ -114,6 +128,9 @@ std::optional<QDateTime> parse(const QString& input, int style)
     int hour = 0, minute = 0, second = 0, ms = 0;
     if (!parseTime(m.captured(5), hour, minute, second, ms))
         return std::nullopt;
+    // A four-digit first part is a year, whatever the date format.
+    if (m.captured(1).size() == 4)
+        return m.captured(4).size() <= 2 ? make(a, b, m.captured(4).toInt(), hour, minute, second, ms) : std::nullopt;
     const bool dayFirst = style == 3 || style == 4 || style == 5 || style == 103 || style == 104 || style == 105;
     return dayFirst ? make(year, b, a, hour, minute, second, ms) : make(year, a, b, hour, minute, second, ms);
 }
@@ -173,4 +190,4 @@ QDateTime now()
 
 QDateTime nowUtc() { return QDateTime::currentDateTimeUtc(); }
 
-} // namespace kb::db::embedded::datetext
+} // namespace kb::db::tsql::datetext

@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-namespace kb::db::embedded {
+namespace kb::db::tsql {
 
 // Dates live in the database as 'yyyy-MM-dd HH:mm:ss.zzz' texts, without a
 // time zone. The helpers keep them as Qt values in UTC so that arithmetic
@@ -29,4 +29,4 @@ QDateTime now();
 QDateTime nowUtc();
 
 } // namespace datetext
-} // namespace kb::db::embedded
+} // namespace kb::db::tsql
