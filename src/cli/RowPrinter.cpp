@@ -4,10 +4,12 @@
 
 namespace kb::cli {
 
-QString formatValue(const QVariant& value)
+QString formatValue(const QVariant& value, const db::ColumnInfo& column)
 {
     if (!value.isValid() || value.isNull())
         return {};
+    if (column.type == db::FieldType::Currency || column.type == db::FieldType::BCD)
+        return QString::number(value.toDouble(), 'f', column.scale);
     switch (value.typeId()) {
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
@@ -42,7 +44,7 @@ long long printRows(db::Cursor& cursor, QTextStream& out)
     while (cursor.next()) {
         line.clear();
         for (int i = 0; i < columns.size(); ++i)
-            line << formatValue(cursor.value(i));
+            line << formatValue(cursor.value(i), columns.at(i));
         out << line.join(QLatin1Char('\t')) << '\n';
         ++rows;
     }

@@ -75,6 +75,47 @@ TEST_F(KartbasCliTest, CommandsPrintTheRowsTheyChangedAndErrorsGoToStandardError
     EXPECT_TRUE(bad.err.contains(QStringLiteral("Incorrect syntax near 'SELEC'")));
 }
 
+TEST_F(KartbasCliTest, StatementsGiveSqlServersAnswers)
+{
+    ASSERT_EQ(cli({QStringLiteral("sql"), QStringLiteral("CREATE TABLE H (ID int, TUTAR money, N2 decimal(18,2), TARIH datetime, AD nvarchar(20)) "
+                                                          "INSERT INTO H VALUES (1, 80, 80, '2026-03-05', N'Şule') "
+                                                          "INSERT INTO H VALUES (2, 10, 10, '2026-03-31 12:00', N'Ali')")})
+                  .exitCode,
+              0);
+    const struct {
+        const char* sql;
+        const char* out;
+    } cases[] = {
+        {"SELECT TUTAR/3 AS M, N2/3 AS D FROM H WHERE ID = 1", "M	D
+26.6666	26.666666
+"},
+        {"SELECT AVG(ID) AS A FROM H", "A
+1
+"},
+        {"SELECT ID FROM H WHERE TARIH='2026-03-05'", "ID
+1
+"},
+        {"SELECT ID FROM H WHERE TARIH BETWEEN '20260301' AND '20260331' ORDER BY ID", "ID
+1
+"},
+        {"SELECT ID FROM H WHERE ISNULL(AD,'')='şULE'", "ID
+1
+"},
+        {"SELECT ID FROM H WHERE AD='Şule   '", "ID
+1
+"},
+        // The CLI's own date output reads back.
+        {"SELECT ID FROM H WHERE TARIH = '2026-03-31 12:00:00'", "ID
+2
+"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = cli({QStringLiteral("sql"), QString::fromUtf8(c.sql)});
+        EXPECT_EQ(run.exitCode, 0) << c.sql << run.err.toStdString();
+        EXPECT_EQ(run.out.toStdString(), c.out) << c.sql;
+    }
+}
+
 TEST_F(KartbasCliTest, ParametersAreReadWithTheirDefaultAndWrittenExactly)
 {
     ASSERT_EQ(cli({QStringLiteral("upgrade")}).exitCode, 0);  // the first login makes S
@@ -286,6 +327,11 @@ TEST(RowPrinter, ValuesAsScriptsReadThem)
     EXPECT_EQ(formatValue(QVariant(1234567.5)), QStringLiteral("1234567.5"));
     EXPECT_EQ(formatValue(QVariant(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5, 600)))), QStringLiteral("2026-01-02 03:04:05"));
     EXPECT_EQ(formatValue(QVariant(QStringLiteral("a\tb\nc"))), QStringLiteral("a b c"));
+    kb::db::ColumnInfo money;
+    money.type = kb::db::FieldType::Currency;
+    money.scale = 4;
+    EXPECT_EQ(formatValue(QVariant(26.6666), money), QStringLiteral("26.6666"));
+    EXPECT_EQ(formatValue(QVariant(80.0), money), QStringLiteral("80.0000"));
 }
 
 } // namespace

@@ -172,7 +172,15 @@ int collate(void*, int aLength, const void* a, int bLength, const void* b)
 {
     const auto* left = static_cast<const char*>(a);
     const auto* right = static_cast<const char*>(b);
-    return turkish::compare(left, withoutTrailingBlanks(left, aLength), right, withoutTrailingBlanks(right, bLength));
+    aLength = withoutTrailingBlanks(left, aLength);
+    bLength = withoutTrailingBlanks(right, bLength);
+    // The common cases of a list filter ("<> ''", a value equal to itself)
+    // need no collator.
+    if (aLength == 0 || bLength == 0)
+        return aLength - bLength;
+    if (aLength == bLength && std::memcmp(left, right, size_t(aLength)) == 0)
+        return 0;
+    return turkish::compare(left, aLength, right, bLength);
 }
 
 QString textArgument(sqlite3_value* value)

@@ -145,8 +145,9 @@ SqlType typeOfDeclaredText(const QString& declared)
     return byName(m.captured(1).toUpper(), args);
 }
 
-SqlType typeOfNumberLiteral(const QString& text)
+SqlType typeOfNumberLiteral(const QString& literal)
 {
+    const QString text = literal.startsWith(u'-') || literal.startsWith(u'+') ? literal.mid(1) : literal;
     if (text.contains(u'e', Qt::CaseInsensitive))
         return SqlType::of(Kind::Float);
     const qsizetype point = text.indexOf(u'.');
