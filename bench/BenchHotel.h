@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TFSDM.h"
+#include "session/TFSDM.h"
 
 #include <QTemporaryDir>
 #include <memory>

@@ -2,8 +2,8 @@
 // the creation script, every view, table, marker and parameter row written),
 // and a second start on the same database: time and statements sent.
 #include "app/Initialisation.h"
-#include "app/TFSDM.h"
 #include "core/ProgramFolder.h"
+#include "session/TFSDM.h"
 
 #include <QCoreApplication>
 #include <QSet>

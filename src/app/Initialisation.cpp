@@ -1,11 +1,6 @@
 #include "app/Initialisation.h"
 
-#include "app/DatabaseSettings.h"
-#include "app/Messages.h"
-#include "app/ProgramIdentity.h"
-#include "app/TFSDM.h"
 #include "core/ProgramFolder.h"
-#include "core/UserInterface.h"
 #include "data/DataServices.h"
 #include "data/DatabaseCreation.h"
 #include "data/Logs.h"
@@ -18,9 +13,12 @@
 #include "data/SqlRoutines.h"
 #include "data/TDDSet.h"
 #include "platform/SystemNames.h"
+#include "session/DatabaseSettings.h"
+#include "session/Messages.h"
+#include "session/ProgramIdentity.h"
+#include "session/TFSDM.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace kb {
@@ -210,27 +208,6 @@ double ExchangeRate(const QString& currencyCode, QString rateKind, const QDate& 
     }
     FSDM->q.close();
     return rate == 0 ? 1 : rate;
-}
-
-void RefreshStatusLine()
-{
-    TFSDM& sdm = *FSDM;
-    QString line = ShortDateText(ProgramDate()) + QStringLiteral(" : ") + sdm.UserCode + QStringLiteral(" (")
-        + QString::number(sdm.UserLevel) + QStringLiteral(") Logged In ");
-    QString databaseName;
-    if (sdm.IsSqlServer) {
-        databaseName = sdm.DB.defaultDatabaseName();
-        line += sdm.DatabaseName + QStringLiteral(" All Branches ") + QLatin1Char(' ') + sdm.MainCurrency + QLatin1Char(' ')
-            + sdm.LanguageCode + QStringLiteral(" <SQL srv:") + sdm.ServerName + QStringLiteral(" pid:")
-            + SQLLookup(QStringLiteral("SELECT HOST_ID()")).trimmed() + QLatin1Char('>');
-    } else {
-        databaseName = ConnectedDatabaseName();
-        line += databaseName + QLatin1Char(' ') + sdm.MainCurrency + QLatin1Char(' ') + sdm.LanguageCode;
-    }
-    SetStatusText(line, 1);
-    const QString picture = programFolder() + databaseName + QStringLiteral(".jpg");
-    if (QFileInfo::exists(picture))
-        ui().setMainImage(picture);
 }
 
 } // namespace kb

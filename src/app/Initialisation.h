@@ -17,7 +17,4 @@ void DataModuleCreate(TFSDM& sdm);
 // The rate of a currency on a date from DOVIZISL; 1 when none is recorded.
 double ExchangeRate(const QString& currencyCode, QString rateKind, const QDate& date);
 
-// The login line of the main window's status panel 1.
-void RefreshStatusLine();
-
 } // namespace kb

@@ -1,12 +1,12 @@
 #include "app/TFDYSec.h"
 
-#include "app/DatabaseSettings.h"
-#include "app/TFSDM.h"
 #include "core/ProgramFolder.h"
 #include "core/UserInterface.h"
 #include "data/ParamCache.h"
 #include "db/ConnectionString.h"
 #include "platform/Locale.h"
+#include "session/DatabaseSettings.h"
+#include "session/TFSDM.h"
 
 #include <QButtonGroup>
 #include <QDir>

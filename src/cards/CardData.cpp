@@ -2,7 +2,7 @@
 
 #include "cards/CardError.h"
 
-#include "app/Messages.h"
+#include "session/Messages.h"
 
 namespace kb::cards {
 

@@ -5,12 +5,12 @@
 #include "cards/EncoderLibrary.h"
 #include "cards/EncoderParameters.h"
 
-#include "app/Messages.h"
 #include "core/CodePage.h"
 #include "core/UserInterface.h"
 #include "data/ActionLog.h"
 #include "data/SqlLiterals.h"
 #include "data/SqlRoutines.h"
+#include "session/Messages.h"
 #include "users/PasswordPrompts.h"
 
 #include <array>

@@ -1,8 +1,8 @@
 #include "cards/SettingsMenu.h"
 
-#include "app/Messages.h"
-#include "app/ProgramIdentity.h"
 #include "data/SqlLiterals.h"
+#include "session/Messages.h"
+#include "session/ProgramIdentity.h"
 #include "users/PasswordPrompts.h"
 
 namespace kb::cards {

@@ -2,11 +2,11 @@
 
 #include "cli/Verbs.h"
 
-#include "app/Messages.h"
-#include "app/TFSDM.h"
 #include "core/UserInterface.h"
-#include "users/LoginService.h"
+#include "session/Messages.h"
+#include "session/TFSDM.h"
 #include "users/FormRights.h"
+#include "users/LoginService.h"
 #include "users/PasswordChange.h"
 
 #include <QProcessEnvironment>

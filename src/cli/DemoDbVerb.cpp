@@ -1,9 +1,9 @@
 #include "cli/Verbs.h"
 
-#include "app/TFSDM.h"
 #include "core/UserInterface.h"
 #include "db/EngineFactory.h"
 #include "demo/DemoDataGenerator.h"
+#include "session/TFSDM.h"
 
 #include <QTextStream>
 

@@ -1,11 +1,11 @@
 #include "cli/RowPrinter.h"
 #include "cli/Verbs.h"
 
-#include "app/TFSDM.h"
 #include "cards/CardStationSchema.h"
 #include "cards/GuestList.h"
 #include "core/UserInterface.h"
 #include "data/TDDSet.h"
+#include "session/TFSDM.h"
 
 #include <QTextStream>
 

@@ -1,7 +1,5 @@
 #include "cli/Verbs.h"
 
-#include "app/Messages.h"
-#include "app/TFSDM.h"
 #include "core/UserInterface.h"
 #include "data/SqlRoutines.h"
 #include "data/TDDSet.h"
@@ -10,6 +8,8 @@
 #include "reports/TextReport.h"
 #include "reports/TextReportError.h"
 #include "reports/TextReportHost.h"
+#include "session/Messages.h"
+#include "session/TFSDM.h"
 
 #include <QTextStream>
 

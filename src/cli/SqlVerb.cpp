@@ -1,9 +1,9 @@
 #include "cli/RowPrinter.h"
 #include "cli/Verbs.h"
 
-#include "app/TFSDM.h"
 #include "core/UserInterface.h"
 #include "db/ConnectionString.h"
+#include "session/TFSDM.h"
 
 #include <QTextStream>
 

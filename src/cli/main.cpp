@@ -2,12 +2,12 @@
 #include "cli/CliUserInterface.h"
 #include "cli/Verbs.h"
 
-#include "app/DatabaseSettings.h"
 #include "app/Initialisation.h"
-#include "app/ProgramIdentity.h"
-#include "app/TFDM.h"
-#include "app/TFSDM.h"
 #include "core/ProgramFolder.h"
+#include "session/DatabaseSettings.h"
+#include "session/ProgramIdentity.h"
+#include "session/TFDM.h"
+#include "session/TFSDM.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

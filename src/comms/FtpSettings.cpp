@@ -1,9 +1,9 @@
 #include "comms/FtpSettings.h"
 
-#include "app/ProgramIdentity.h"
 #include "core/IniSettings.h"
 #include "core/ProgramFolder.h"
 #include "data/ParameterStore.h"
+#include "session/ProgramIdentity.h"
 
 #include <QFileInfo>
 

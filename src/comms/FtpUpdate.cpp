@@ -1,8 +1,8 @@
 #include "comms/FtpUpdate.h"
 
-#include "app/Messages.h"
 #include "comms/FtpConnection.h"
 #include "core/ProgramFolder.h"
+#include "session/Messages.h"
 #include "users/FormOpening.h"
 #include "users/PasswordPrompts.h"
 

@@ -1,10 +1,10 @@
 #include "data/AccessLog.h"
 
-#include "app/TFSDM.h"
 #include "data/ParameterStore.h"
 #include "data/Schema.h"
 #include "data/SqlLiterals.h"
 #include "data/SqlRoutines.h"
+#include "session/TFSDM.h"
 
 #include <QDateTime>
 

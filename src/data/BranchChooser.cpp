@@ -1,8 +1,8 @@
 #include "data/BranchChooser.h"
 
-#include "app/TFSDM.h"
 #include "data/SqlLiterals.h"
 #include "data/SqlRoutines.h"
+#include "session/TFSDM.h"
 
 namespace kb {
 

@@ -1,10 +1,10 @@
 #include "data/Counters.h"
 
-#include "app/TFSDM.h"
 #include "data/ErrorLog.h"
 #include "data/SqlLiterals.h"
 #include "data/SqlRoutineFrame.h"
 #include "data/dataset/DataSetError.h"
+#include "session/TFSDM.h"
 
 #include <QDate>
 

@@ -1,8 +1,8 @@
 #include "data/DataServices.h"
 
-#include "app/TFSDM.h"
 #include "data/ParamCache.h"
 #include "data/SlowStatements.h"
+#include "session/TFSDM.h"
 
 namespace kb {
 

@@ -1,14 +1,14 @@
 #include "data/DatabaseCreation.h"
 
-#include "app/DatabaseSettings.h"
-#include "app/Messages.h"
-#include "app/ProgramIdentity.h"
-#include "app/TFSDM.h"
 #include "core/ProgramFolder.h"
 #include "core/UserInterface.h"
 #include "data/ScriptFiles.h"
 #include "data/SqlScript.h"
 #include "platform/Locale.h"
+#include "session/DatabaseSettings.h"
+#include "session/Messages.h"
+#include "session/ProgramIdentity.h"
+#include "session/TFSDM.h"
 
 #include <QDir>
 #include <QFile>

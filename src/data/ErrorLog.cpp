@@ -1,11 +1,11 @@
 #include "data/ErrorLog.h"
 
-#include "app/Messages.h"
-#include "app/TFSDM.h"
 #include "core/IniFile.h"
 #include "core/ProgramFolder.h"
 #include "data/ParameterStore.h"
 #include "data/RegionalFormats.h"
+#include "session/Messages.h"
+#include "session/TFSDM.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "data/ParamCache.h"
 
-#include "app/TFSDM.h"
+#include "session/TFSDM.h"
 
 namespace kb {
 namespace {

@@ -1,12 +1,12 @@
 #include "data/ParameterStore.h"
 
-#include "app/Messages.h"
-#include "app/ProgramIdentity.h"
-#include "app/TFSDM.h"
 #include "core/UserInterface.h"
 #include "data/ParamCache.h"
 #include "data/SqlLiterals.h"
 #include "data/dataset/DataSetError.h"
+#include "session/Messages.h"
+#include "session/ProgramIdentity.h"
+#include "session/TFSDM.h"
 
 namespace kb {
 namespace {

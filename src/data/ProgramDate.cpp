@@ -1,9 +1,9 @@
 #include "data/ProgramDate.h"
 
-#include "app/TFSDM.h"
 #include "data/Logs.h"
 #include "data/SqlLiterals.h"
 #include "data/SqlRoutines.h"
+#include "session/TFSDM.h"
 
 namespace kb {
 namespace {

@@ -1,12 +1,12 @@
 #include "data/Schema.h"
 
-#include "app/Messages.h"
-#include "app/TFSDM.h"
+#include "core/UserInterface.h"
 #include "data/ParameterStore.h"
 #include "data/SqlLiterals.h"
 #include "data/SqlRoutines.h"
-#include "core/UserInterface.h"
 #include "data/TDDSet.h"
+#include "session/Messages.h"
+#include "session/TFSDM.h"
 
 namespace kb {
 namespace {

@@ -1,9 +1,9 @@
 #include "data/ScriptFiles.h"
 
-#include "app/TFSDM.h"
 #include "core/CodePage.h"
 #include "core/UserInterface.h"
 #include "data/SqlScript.h"
+#include "session/TFSDM.h"
 
 #include <QFile>
 

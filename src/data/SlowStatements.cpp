@@ -1,11 +1,11 @@
 #include "data/SlowStatements.h"
 
-#include "app/Messages.h"
-#include "app/TFSDM.h"
 #include "core/UserInterface.h"
 #include "data/RegionalFormats.h"
 #include "data/SqlLiterals.h"
 #include "data/dataset/DataSetError.h"
+#include "session/Messages.h"
+#include "session/TFSDM.h"
 
 namespace kb {
 

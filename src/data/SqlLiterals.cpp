@@ -1,9 +1,9 @@
 #include "data/SqlLiterals.h"
 
-#include "app/TFSDM.h"
 #include "data/FormatDateTime.h"
 #include "data/ProgramDate.h"
 #include "data/RegionalFormats.h"
+#include "session/TFSDM.h"
 
 #include <QLocale>
 

@@ -2,11 +2,11 @@
 // datasets for the caller.
 #include "data/SqlRoutines.h"
 
-#include "app/Messages.h"
-#include "app/TFSDM.h"
 #include "data/ErrorLog.h"
 #include "data/SqlRoutineFrame.h"
 #include "data/dataset/DataSetError.h"
+#include "session/Messages.h"
+#include "session/TFSDM.h"
 
 namespace kb {
 

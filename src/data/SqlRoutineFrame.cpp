@@ -1,13 +1,13 @@
 #include "data/SqlRoutineFrame.h"
 
-#include "app/Messages.h"
-#include "app/TFSDM.h"
 #include "core/UserInterface.h"
 #include "data/ActionLog.h"
 #include "data/ParameterStore.h"
 #include "data/ProgramDate.h"
 #include "data/RegionalFormats.h"
 #include "data/SqlRoutines.h"
+#include "session/Messages.h"
+#include "session/TFSDM.h"
 
 #include <QCoreApplication>
 

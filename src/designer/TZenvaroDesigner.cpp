@@ -3,7 +3,6 @@
 #include "menus/DataScriptObjects.h"
 #include "menus/MenuCommands.h"
 
-#include "app/TFSDM.h"
 #include "core/UserInterface.h"
 #include "data/ParameterStore.h"
 #include "data/SqlLiterals.h"
@@ -11,6 +10,7 @@
 #include "data/TDDSet.h"
 #include "data/dataset/DataSetError.h"
 #include "script/QObjectAdapter.h"
+#include "session/TFSDM.h"
 
 #include <QWidget>
 

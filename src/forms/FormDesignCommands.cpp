@@ -1,7 +1,5 @@
 #include "forms/FormDesignCommands.h"
 
-#include "app/Messages.h"
-#include "app/TFSDM.h"
 #include "data/ParameterStore.h"
 #include "data/SqlLiterals.h"
 #include "data/SqlRoutines.h"
@@ -9,6 +7,8 @@
 #include "data/dataset/DataSetError.h"
 #include "forms/FormHooks.h"
 #include "forms/FormSettings.h"
+#include "session/Messages.h"
+#include "session/TFSDM.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #include "forms/FormHooks.h"
 
-#include "app/Messages.h"
+#include "session/Messages.h"
 
 namespace kb::forms {
 

@@ -1,12 +1,12 @@
 #include "forms/FormSettings.h"
 
-#include "app/Messages.h"
-#include "app/TFSDM.h"
 #include "data/ParameterStore.h"
 #include "data/SqlLiterals.h"
 #include "data/SqlRoutines.h"
 #include "data/TDDSet.h"
 #include "grid/GridLayout.h"
+#include "session/Messages.h"
+#include "session/TFSDM.h"
 
 #include <QRegularExpression>
 #include <memory>

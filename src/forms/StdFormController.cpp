@@ -1,8 +1,5 @@
 #include "forms/StdFormController.h"
 
-#include "app/Messages.h"
-#include "app/ProgramIdentity.h"
-#include "app/TFSDM.h"
 #include "core/UserInterface.h"
 #include "data/ParameterStore.h"
 #include "data/SqlFilters.h"
@@ -10,6 +7,9 @@
 #include "data/SqlRoutines.h"
 #include "data/TDDSet.h"
 #include "data/dataset/DataSetError.h"
+#include "session/Messages.h"
+#include "session/ProgramIdentity.h"
+#include "session/TFSDM.h"
 
 #include <QRegularExpression>
 #include <algorithm>

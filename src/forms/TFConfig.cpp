@@ -1,10 +1,10 @@
 #include "forms/TFConfig.h"
 
-#include "app/TFSDM.h"
 #include "data/ParamCache.h"
 #include "data/TDDSet.h"
 #include "forms/RecordEditors.h"
 #include "grid/GridTableView.h"
+#include "session/TFSDM.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,11 +1,11 @@
 #include "forms/TFFormList.h"
 
-#include "app/TFSDM.h"
 #include "data/TDDSet.h"
 #include "forms/RecordEditors.h"
 #include "forms/TFConfig.h"
 #include "forms/TableForms.h"
 #include "grid/GridTableView.h"
+#include "session/TFSDM.h"
 
 namespace kb::forms {
 

@@ -1,8 +1,5 @@
 #include "forms/TFStdDev.h"
 
-#include "app/DatabaseSettings.h"
-#include "app/Messages.h"
-#include "app/TFSDM.h"
 #include "core/UserInterface.h"
 #include "data/Schema.h"
 #include "data/TDDSet.h"
@@ -13,6 +10,9 @@
 #include "grid/GridControl.h"
 #include "grid/GridRowsView.h"
 #include "grid/GridTableView.h"
+#include "session/DatabaseSettings.h"
+#include "session/Messages.h"
+#include "session/TFSDM.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,12 +1,12 @@
 // The standard form's actions, their bars and menus, and when they are enabled.
 #include "forms/TFStdDev.h"
 
-#include "app/Messages.h"
 #include "core/UserInterface.h"
 #include "data/TDDSet.h"
 #include "data/dataset/DataSetError.h"
 #include "forms/FormDesignCommands.h"
 #include "grid/GridTableView.h"
+#include "session/Messages.h"
 
 #include <QAction>
 #include <QDateEdit>

@@ -1,11 +1,11 @@
 // The standard form's keyboard: it sees the keys before its controls do.
 #include "forms/TFStdDev.h"
 
-#include "app/Messages.h"
 #include "data/dataset/DataSet.h"
 #include "data/dataset/widgets/FieldBinding.h"
 #include "grid/GridRowsView.h"
 #include "grid/GridTableView.h"
+#include "session/Messages.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

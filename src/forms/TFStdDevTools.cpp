@@ -1,7 +1,6 @@
 // The standard form's tools: layouts, design commands, record history, rights, SQL, clipboard, grouping.
 #include "forms/TFStdDev.h"
 
-#include "app/Messages.h"
 #include "core/IniFile.h"
 #include "core/UserInterface.h"
 #include "data/BranchChooser.h"
@@ -11,6 +10,7 @@
 #include "forms/FormDesignCommands.h"
 #include "forms/TableForms.h"
 #include "grid/GridTableView.h"
+#include "session/Messages.h"
 
 #include <QAction>
 #include <QApplication>

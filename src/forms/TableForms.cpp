@@ -1,13 +1,13 @@
 #include "forms/TableForms.h"
 
-#include "app/Messages.h"
-#include "app/TFSDM.h"
 #include "data/SqlLiterals.h"
 #include "data/SqlRoutines.h"
 #include "data/TDDSet.h"
 #include "data/dataset/DataSetError.h"
 #include "forms/TFStdDev.h"
 #include "grid/GridTableView.h"
+#include "session/Messages.h"
+#include "session/TFSDM.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,12 +1,12 @@
 #include "i18n/FormTranslator.h"
 
-#include "app/TFSDM.h"
 #include "data/dataset/DataSet.h"
 #include "data/dataset/DataSetError.h"
 #include "grid/GridTableView.h"
 #include "i18n/FormTranslationRows.h"
 #include "i18n/GeorgianFont.h"
 #include "i18n/SentenceStore.h"
+#include "session/TFSDM.h"
 
 #include <QAbstractButton>
 #include <QAction>

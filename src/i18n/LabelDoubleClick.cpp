@@ -1,11 +1,11 @@
 #include "i18n/LabelDoubleClick.h"
 
-#include "app/TFSDM.h"
 #include "core/UserInterface.h"
 #include "data/ParameterStore.h"
 #include "i18n/LabelEntries.h"
 #include "i18n/OnlineTranslation.h"
 #include "i18n/SentenceStore.h"
+#include "session/TFSDM.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -1,11 +1,11 @@
 #include "i18n/LabelEntries.h"
 
-#include "app/TFSDM.h"
 #include "data/Counters.h"
 #include "data/SqlLiterals.h"
 #include "data/dataset/DataSetError.h"
 #include "i18n/SentenceStore.h"
 #include "i18n/SetupStore.h"
+#include "session/TFSDM.h"
 
 namespace kb {
 namespace {

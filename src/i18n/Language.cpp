@@ -1,8 +1,8 @@
 #include "i18n/Language.h"
 
-#include "app/TFSDM.h"
 #include "i18n/FormTranslator.h"
 #include "i18n/LanguageState.h"
+#include "session/TFSDM.h"
 #include "ui/TFConfirmMsgForm.h"
 
 namespace kb {

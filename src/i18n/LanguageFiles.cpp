@@ -1,8 +1,8 @@
 #include "i18n/LanguageFiles.h"
 
-#include "app/Messages.h"
-#include "app/TFSDM.h"
 #include "core/ProgramFolder.h"
+#include "session/Messages.h"
+#include "session/TFSDM.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "i18n/LanguageState.h"
 
-#include "app/Messages.h"
-#include "app/TFSDM.h"
 #include "i18n/SentenceStore.h"
+#include "session/Messages.h"
+#include "session/TFSDM.h"
 
 namespace kb {
 namespace {

@@ -1,6 +1,5 @@
 #include "i18n/SentenceStore.h"
 
-#include "app/TFSDM.h"
 #include "core/UserInterface.h"
 #include "data/Counters.h"
 #include "data/ErrorLog.h"
@@ -9,6 +8,7 @@
 #include "data/dataset/DataSetError.h"
 #include "i18n/OnlineTranslation.h"
 #include "i18n/SetupStore.h"
+#include "session/TFSDM.h"
 
 namespace kb {
 namespace {

@@ -1,6 +1,6 @@
 #include "i18n/SetupStore.h"
 
-#include "app/TFSDM.h"
+#include "session/TFSDM.h"
 
 namespace kb::i18n {
 

@@ -1,12 +1,12 @@
 #include "i18n/TFCevir.h"
 
-#include "app/Messages.h"
 #include "data/ParameterStore.h"
 #include "data/dataset/DataSetError.h"
 #include "i18n/GeorgianFont.h"
 #include "i18n/OnlineTranslation.h"
 #include "i18n/SentenceStore.h"
 #include "i18n/SetupStore.h"
+#include "session/Messages.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,9 +1,9 @@
 #include "i18n/TFormML.h"
 
-#include "app/TFSDM.h"
 #include "i18n/FormTranslator.h"
 #include "i18n/LabelDoubleClick.h"
 #include "i18n/TranslationEditor.h"
+#include "session/TFSDM.h"
 
 #include <QKeyEvent>
 

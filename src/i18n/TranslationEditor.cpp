@@ -1,9 +1,9 @@
 #include "i18n/TranslationEditor.h"
 
-#include "app/Messages.h"
-#include "app/TFSDM.h"
 #include "i18n/FormTranslationRows.h"
 #include "i18n/FormTranslator.h"
+#include "session/Messages.h"
+#include "session/TFSDM.h"
 
 #include <QWidget>
 

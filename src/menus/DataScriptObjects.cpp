@@ -1,9 +1,9 @@
 #include "menus/DataScriptObjects.h"
 
-#include "app/TFSDM.h"
 #include "data/dataset/DataSet.h"
 #include "script/HostError.h"
 #include "script/HostObject.h"
+#include "session/TFSDM.h"
 
 namespace kb::menus {
 

@@ -3,13 +3,13 @@
 #include "menus/DataScriptObjects.h"
 #include "menus/MenuItems.h"
 
-#include "app/Messages.h"
-#include "app/TFSDM.h"
 #include "core/UserInterface.h"
 #include "data/SqlRoutines.h"
 #include "data/TDDSet.h"
 #include "data/dataset/DataSetError.h"
 #include "script/HostError.h"
+#include "session/Messages.h"
+#include "session/TFSDM.h"
 
 #include <QAction>
 

@@ -2,10 +2,10 @@
 
 #include "menus/MenuItems.h"
 
-#include "app/Messages.h"
-#include "app/TFSDM.h"
 #include "data/SqlLiterals.h"
 #include "data/TDDSet.h"
+#include "session/Messages.h"
+#include "session/TFSDM.h"
 
 #include <QAction>
 #include <QMenu>

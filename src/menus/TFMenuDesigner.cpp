@@ -2,10 +2,10 @@
 
 #include "menus/FormMenu.h"
 
-#include "app/Messages.h"
 #include "core/UserInterface.h"
 #include "data/dataset/DataSetError.h"
 #include "designer/TFDebugForm.h"
+#include "session/Messages.h"
 
 #include <QAction>
 #include <QDialogButtonBox>

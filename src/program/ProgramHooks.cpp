@@ -1,6 +1,5 @@
 #include "program/ProgramHooks.h"
 
-#include "app/TFSDM.h"
 #include "forms/FormHooks.h"
 #include "forms/TableForms.h"
 #include "i18n/FormTranslator.h"
@@ -9,6 +8,7 @@
 #include "menus/FormsBinding.h"
 #include "menus/TFMenuDesigner.h"
 #include "program/FormRightsAdapter.h"
+#include "session/TFSDM.h"
 #include "users/FormRights.h"
 #include "users/PasswordPrompts.h"
 

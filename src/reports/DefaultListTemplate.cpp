@@ -1,9 +1,9 @@
 #include "reports/DefaultListTemplate.h"
 
-#include "app/TFSDM.h"
 #include "core/ProgramFolder.h"
 #include "data/dataset/DataSet.h"
 #include "reports/TemplateFiles.h"
+#include "session/TFSDM.h"
 
 #include <QFile>
 

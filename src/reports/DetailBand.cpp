@@ -1,9 +1,9 @@
 #include "reports/DetailBand.h"
 
-#include "app/Messages.h"
 #include "data/ParameterStore.h"
 #include "data/dataset/DataSet.h"
 #include "reports/TextReportError.h"
+#include "session/Messages.h"
 
 #include <cmath>
 

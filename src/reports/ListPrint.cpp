@@ -1,11 +1,11 @@
 #include "reports/ListPrint.h"
 
-#include "app/Messages.h"
 #include "core/UserInterface.h"
 #include "data/dataset/DataSet.h"
 #include "reports/ReportTexts.h"
 #include "reports/TextReport.h"
 #include "reports/TextReportError.h"
+#include "session/Messages.h"
 
 namespace kb {
 

@@ -1,6 +1,5 @@
 #include "reports/PlainLine.h"
 
-#include "app/TFSDM.h"
 #include "data/ParameterStore.h"
 #include "data/ProgramDate.h"
 #include "data/RegionalFormats.h"
@@ -8,6 +7,7 @@
 #include "db/ConnectionString.h"
 #include "reports/AmountInWords.h"
 #include "reports/FieldText.h"
+#include "session/TFSDM.h"
 
 #include <QDateTime>
 #include <QFileInfo>

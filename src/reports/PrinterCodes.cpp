@@ -1,7 +1,7 @@
 #include "reports/PrinterCodes.h"
 
-#include "app/Messages.h"
 #include "core/CodePage.h"
+#include "session/Messages.h"
 
 namespace kb {
 

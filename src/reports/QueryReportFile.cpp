@@ -1,9 +1,9 @@
 #include "reports/QueryReportFile.h"
 
-#include "app/Messages.h"
-#include "app/TFSDM.h"
 #include "core/ProgramFolder.h"
 #include "reports/TemplateFiles.h"
+#include "session/Messages.h"
+#include "session/TFSDM.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,5 @@
 #include "reports/QueryReportRun.h"
 
-#include "app/Messages.h"
-#include "app/TFSDM.h"
 #include "core/UserInterface.h"
 #include "data/ParameterStore.h"
 #include "data/SqlLiterals.h"
@@ -12,6 +10,8 @@
 #include "reports/TextReport.h"
 #include "reports/TextReportError.h"
 #include "reports/TextReportHost.h"
+#include "session/Messages.h"
+#include "session/TFSDM.h"
 
 namespace kb {
 namespace {

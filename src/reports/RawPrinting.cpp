@@ -1,7 +1,5 @@
 #include "reports/RawPrinting.h"
 
-#include "app/Messages.h"
-#include "app/ProgramIdentity.h"
 #include "core/ProgramFolder.h"
 #include "core/UserInterface.h"
 #include "data/ParameterStore.h"
@@ -9,6 +7,8 @@
 #include "reports/ReportTexts.h"
 #include "reports/TTranPrn.h"
 #include "reports/TextReportHost.h"
+#include "session/Messages.h"
+#include "session/ProgramIdentity.h"
 
 namespace kb {
 namespace {

@@ -1,12 +1,12 @@
 #include "reports/ReportCatalogue.h"
 
-#include "app/Messages.h"
-#include "app/TFSDM.h"
 #include "comms/FtpUpdate.h"
 #include "core/ProgramFolder.h"
 #include "data/ParameterStore.h"
 #include "reports/QueryReportFile.h"
 #include "reports/TextReportError.h"
+#include "session/Messages.h"
+#include "session/TFSDM.h"
 #include "users/FormRights.h"
 #include "users/PasswordPrompts.h"
 

@@ -1,8 +1,5 @@
 #include "reports/TFCikti.h"
 
-#include "app/Messages.h"
-#include "app/ProgramIdentity.h"
-#include "app/TFSDM.h"
 #include "core/ProgramFolder.h"
 #include "core/UserInterface.h"
 #include "data/ParameterStore.h"
@@ -13,6 +10,9 @@
 #include "reports/TFPrnSetup.h"
 #include "reports/TemplateFiles.h"
 #include "reports/WindowsPrintLayout.h"
+#include "session/Messages.h"
+#include "session/ProgramIdentity.h"
+#include "session/TFSDM.h"
 #include "users/FormOpening.h"
 
 #include <QAction>

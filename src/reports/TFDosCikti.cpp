@@ -1,9 +1,9 @@
 #include "reports/TFDosCikti.h"
 
-#include "app/Messages.h"
 #include "core/ProgramFolder.h"
 #include "core/UserInterface.h"
 #include "reports/TPrnComboBox.h"
+#include "session/Messages.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

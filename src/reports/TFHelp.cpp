@@ -1,8 +1,8 @@
 #include "reports/TFHelp.h"
 
-#include "app/Messages.h"
 #include "core/ProgramFolder.h"
 #include "reports/TemplateFiles.h"
+#include "session/Messages.h"
 
 #include <QAction>
 #include <QLabel>

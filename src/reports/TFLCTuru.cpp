@@ -1,6 +1,6 @@
 #include "reports/TFLCTuru.h"
 
-#include "app/TFSDM.h"
+#include "session/TFSDM.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

@@ -1,9 +1,9 @@
 #include "reports/TFPrnSetup.h"
 
-#include "app/TFSDM.h"
 #include "data/ParamCache.h"
 #include "data/ParameterStore.h"
 #include "reports/TFCikti.h"
+#include "session/TFSDM.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "reports/TFRSor.h"
 
-#include "app/TFSDM.h"
+#include "session/TFSDM.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

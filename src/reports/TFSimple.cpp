@@ -1,10 +1,10 @@
 #include "reports/TFSimple.h"
 
-#include "app/DatabaseSettings.h"
-#include "app/TFSDM.h"
 #include "data/ParameterStore.h"
 #include "designer/DialogScript.h"
 #include "reports/TFHelp.h"
+#include "session/DatabaseSettings.h"
+#include "session/TFSDM.h"
 #include "users/FormRights.h"
 
 #include <QAbstractButton>

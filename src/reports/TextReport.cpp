@@ -1,8 +1,5 @@
 #include "reports/TextReport.h"
 
-#include "app/Messages.h"
-#include "app/ProgramIdentity.h"
-#include "app/TFSDM.h"
 #include "core/ProgramFolder.h"
 #include "data/ParameterStore.h"
 #include "data/SqlLiterals.h"
@@ -15,6 +12,9 @@
 #include "reports/TemplateFiles.h"
 #include "reports/TextReportError.h"
 #include "reports/TextReportHost.h"
+#include "session/Messages.h"
+#include "session/ProgramIdentity.h"
+#include "session/TFSDM.h"
 
 #include <QDir>
 

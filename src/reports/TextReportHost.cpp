@@ -1,10 +1,10 @@
 #include "reports/TextReportHost.h"
 
-#include "app/Messages.h"
 #include "core/ProgramFolder.h"
 #include "core/UserInterface.h"
 #include "reports/RawPrinting.h"
 #include "reports/TemplateFiles.h"
+#include "session/Messages.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 #include "reports/WindowsPrintLayout.h"
 
-#include "app/Messages.h"
 #include "data/ParameterStore.h"
+#include "session/Messages.h"
 
 namespace kb::reports {
 namespace {

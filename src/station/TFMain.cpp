@@ -1,8 +1,5 @@
 #include "station/TFMain.h"
 
-#include "app/Messages.h"
-#include "app/ProgramIdentity.h"
-#include "app/TFSDM.h"
 #include "cards/CardStationSchema.h"
 #include "core/ProgramFolder.h"
 #include "data/ParameterStore.h"
@@ -13,6 +10,9 @@
 #include "grid/GridCardView.h"
 #include "grid/GridControl.h"
 #include "grid/GridTableView.h"
+#include "session/Messages.h"
+#include "session/ProgramIdentity.h"
+#include "session/TFSDM.h"
 #include "station/GuestCard.h"
 #include "station/LocateChannel.h"
 #include "users/PasswordPrompts.h"

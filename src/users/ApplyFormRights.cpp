@@ -1,7 +1,7 @@
 #include "users/ApplyFormRights.h"
 
-#include "app/Messages.h"
-#include "app/TFSDM.h"
+#include "session/Messages.h"
+#include "session/TFSDM.h"
 #include "users/FormRights.h"
 #include "users/RightsForm.h"
 

@@ -1,10 +1,10 @@
 #include "users/FormOpening.h"
 
-#include "app/DatabaseSettings.h"
-#include "app/Messages.h"
-#include "app/TFSDM.h"
 #include "data/Schema.h"
 #include "data/TDDSet.h"
+#include "session/DatabaseSettings.h"
+#include "session/Messages.h"
+#include "session/TFSDM.h"
 #include "users/FormRights.h"
 #include "users/FormTabs.h"
 #include "users/RightsForm.h"

@@ -1,11 +1,11 @@
 #include "users/FormRights.h"
 
-#include "app/DatabaseSettings.h"
-#include "app/Messages.h"
-#include "app/TFSDM.h"
 #include "data/SqlLiterals.h"
 #include "data/SqlRoutines.h"
 #include "data/TDDSet.h"
+#include "session/DatabaseSettings.h"
+#include "session/Messages.h"
+#include "session/TFSDM.h"
 
 #include <memory>
 

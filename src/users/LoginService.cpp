@@ -1,8 +1,5 @@
 #include "users/LoginService.h"
 
-#include "app/Initialisation.h"
-#include "app/Messages.h"
-#include "app/TFSDM.h"
 #include "core/ProgramFolder.h"
 #include "data/AccessLog.h"
 #include "data/DatabaseCreation.h"
@@ -10,7 +7,10 @@
 #include "data/Schema.h"
 #include "data/SqlLiterals.h"
 #include "data/SqlRoutines.h"
+#include "data/StatusLine.h"
 #include "platform/Locale.h"
+#include "session/Messages.h"
+#include "session/TFSDM.h"
 #include "users/UserTable.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "users/PasswordChange.h"
 
-#include "app/Messages.h"
 #include "data/TDDSet.h"
+#include "session/Messages.h"
 #include "users/UserTable.h"
 
 namespace kb::users {

@@ -1,11 +1,11 @@
 #include "users/PasswordPrompts.h"
 
-#include "app/Messages.h"
-#include "app/ProgramIdentity.h"
 #include "core/UserInterface.h"
 #include "data/ParameterStore.h"
 #include "data/SqlLiterals.h"
 #include "data/SqlRoutines.h"
+#include "session/Messages.h"
+#include "session/ProgramIdentity.h"
 
 namespace kb::users {
 namespace {

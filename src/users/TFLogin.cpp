@@ -1,8 +1,8 @@
 #include "users/TFLogin.h"
 
-#include "app/TFSDM.h"
 #include "core/UserInterface.h"
 #include "i18n/TurkishLocale.h"
+#include "session/TFSDM.h"
 #include "users/FormOpening.h"
 #include "users/TFSifreD.h"
 #include "users/UpperCaseInput.h"

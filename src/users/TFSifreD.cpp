@@ -1,7 +1,7 @@
 #include "users/TFSifreD.h"
 
-#include "app/TFSDM.h"
 #include "core/UserInterface.h"
+#include "session/TFSDM.h"
 #include "users/PasswordChange.h"
 #include "users/UpperCaseInput.h"
 

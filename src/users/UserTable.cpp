@@ -1,11 +1,11 @@
 #include "users/UserTable.h"
 
-#include "app/Messages.h"
-#include "app/TFSDM.h"
 #include "data/SqlLiterals.h"
 #include "data/SqlRoutines.h"
 #include "data/TDDSet.h"
 #include "data/dataset/DataSetError.h"
+#include "session/Messages.h"
+#include "session/TFSDM.h"
 
 namespace kb::users {
 namespace {

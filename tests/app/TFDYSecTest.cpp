@@ -1,9 +1,9 @@
-#include "app/DatabaseSettings.h"
 #include "app/TFDYSec.h"
-#include "app/TFSDM.h"
 #include "core/IniFile.h"
 #include "core/ProgramFolder.h"
 #include "core/ScriptedUserInterface.h"
+#include "session/DatabaseSettings.h"
+#include "session/TFSDM.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,8 +4,8 @@
 #include "cards/CardStationSchema.h"
 #include "cards/SettingsMenu.h"
 
-#include "app/Messages.h"
 #include "data/ParameterStore.h"
+#include "session/Messages.h"
 
 namespace kb::cards {
 namespace {

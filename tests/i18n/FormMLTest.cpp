@@ -1,12 +1,12 @@
 #include "I18nFixture.h"
 
-#include "app/Messages.h"
 #include "data/ParameterStore.h"
-#include "i18n/Language.h"
 #include "i18n/LabelEntries.h"
+#include "i18n/Language.h"
 #include "i18n/TFormML.h"
 #include "i18n/TranslationEditor.h"
 #include "i18n/TurkishLocale.h"
+#include "session/Messages.h"
 #include "ui/TFConfirmMsgForm.h"
 
 #include <QLabel>

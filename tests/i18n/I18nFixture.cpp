@@ -1,9 +1,9 @@
 #include "I18nFixture.h"
 
-#include "app/Messages.h"
 #include "data/DatabaseCreation.h"
 #include "data/SqlLiterals.h"
 #include "i18n/LanguageState.h"
+#include "session/Messages.h"
 
 #include <QDir>
 #include <QFile>

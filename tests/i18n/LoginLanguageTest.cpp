@@ -2,8 +2,8 @@
 // language sees the main window and the program's messages in it.
 #include "I18nFixture.h"
 
-#include "app/Messages.h"
 #include "i18n/Language.h"
+#include "session/Messages.h"
 #include "users/LoginService.h"
 #include "users/TFLogin.h"
 

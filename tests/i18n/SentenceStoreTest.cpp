@@ -1,10 +1,10 @@
 #include "I18nFixture.h"
 
-#include "app/Messages.h"
 #include "data/ParameterStore.h"
 #include "data/SqlLiterals.h"
 #include "i18n/LanguageState.h"
 #include "i18n/SentenceStore.h"
+#include "session/Messages.h"
 
 namespace kb::test {
 namespace {

@@ -1,9 +1,9 @@
 #include "ServicesFixture.h"
 
-#include "app/DatabaseSettings.h"
 #include "core/IniFile.h"
 #include "data/DatabaseCreation.h"
 #include "data/ScriptFiles.h"
+#include "session/DatabaseSettings.h"
 
 #include <QDir>
 #include <QFile>

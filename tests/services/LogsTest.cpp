@@ -1,10 +1,10 @@
 #include "ServicesFixture.h"
 
-#include "app/Messages.h"
 #include "data/Logs.h"
 #include "data/RegionalFormats.h"
 #include "data/SlowStatements.h"
 #include "data/SqlRoutines.h"
+#include "session/Messages.h"
 
 using namespace kb;
 

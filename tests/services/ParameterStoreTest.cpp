@@ -1,11 +1,11 @@
 #include "ServicesFixture.h"
 
-#include "app/Messages.h"
 #include "core/IniFile.h"
 #include "core/IniSettings.h"
 #include "core/ProgramFolder.h"
 #include "data/ParamCache.h"
 #include "data/ParameterStore.h"
+#include "session/Messages.h"
 
 using namespace kb;
 

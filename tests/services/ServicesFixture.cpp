@@ -1,10 +1,10 @@
 #include "ServicesFixture.h"
 
-#include "app/DatabaseSettings.h"
 #include "core/IniFile.h"
 #include "core/ProgramFolder.h"
 #include "data/DataServices.h"
 #include "data/SqlScript.h"
+#include "session/DatabaseSettings.h"
 
 #include <QApplication>
 #include <QDir>

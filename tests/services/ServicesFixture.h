@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/TFSDM.h"
 #include "core/ScriptedUserInterface.h"
+#include "session/TFSDM.h"
 
 #include <QDateTime>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "app/Initialisation.h"
-#include "app/TFSDM.h"
 #include "core/ProgramFolder.h"
 #include "core/ScriptedUserInterface.h"
+#include "session/TFSDM.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

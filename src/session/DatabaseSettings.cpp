@@ -1,7 +1,5 @@
-#include "app/DatabaseSettings.h"
+#include "session/DatabaseSettings.h"
 
-#include "app/ProgramIdentity.h"
-#include "app/TFSDM.h"
 #include "core/CodePage.h"
 #include "core/IniSettings.h"
 #include "core/ProgramFolder.h"
@@ -9,6 +7,8 @@
 #include "db/ConnectionString.h"
 #include "platform/SqlServerInstances.h"
 #include "platform/SystemNames.h"
+#include "session/ProgramIdentity.h"
+#include "session/TFSDM.h"
 
 #include <QDir>
 #include <QFile>

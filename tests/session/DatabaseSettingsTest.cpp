@@ -1,10 +1,10 @@
-#include "app/DatabaseSettings.h"
-#include "app/TFSDM.h"
+#include "session/DatabaseSettings.h"
 #include "core/IniFile.h"
 #include "core/ProgramFolder.h"
 #include "core/ScriptedUserInterface.h"
 #include "db/ConnectionString.h"
 #include "platform/SqlServerInstances.h"
+#include "session/TFSDM.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "app/Messages.h"
-#include "app/TFSDM.h"
+#include "session/Messages.h"
 #include "core/ScriptedUserInterface.h"
+#include "session/TFSDM.h"
 
 #include <gtest/gtest.h>
 

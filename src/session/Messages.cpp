@@ -1,8 +1,8 @@
-#include "app/Messages.h"
+#include "session/Messages.h"
 
-#include "app/TFSDM.h"
 #include "core/UserInterface.h"
 #include "platform/SystemNames.h"
+#include "session/TFSDM.h"
 
 #include <QPoint>
 

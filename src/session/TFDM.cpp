@@ -1,4 +1,4 @@
-#include "app/TFDM.h"
+#include "session/TFDM.h"
 
 namespace kb {
 

@@ -1,11 +1,11 @@
-#include "app/TFSDM.h"
+#include "session/TFSDM.h"
 
-#include "app/DatabaseSettings.h"
-#include "app/Messages.h"
-#include "app/ProgramIdentity.h"
 #include "core/ProgramFolder.h"
 #include "core/UserInterface.h"
 #include "db/ConnectionString.h"
+#include "session/DatabaseSettings.h"
+#include "session/Messages.h"
+#include "session/ProgramIdentity.h"
 
 #include <QDateTime>
 
