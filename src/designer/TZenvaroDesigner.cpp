@@ -140,6 +140,9 @@ bool TZenvaroDesigner::CallScriptRoutine(const QString& routine)
         script_->call(routine, {}, callOptions());
         return true;
     } catch (const data::SilentAbort&) {
+    } catch (const ScriptError& error) {
+        if (!error.endsOuterCall())
+            showScriptError(error);
     } catch (const std::exception& error) {
         showScriptError(error);
     }
