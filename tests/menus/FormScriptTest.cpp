@@ -269,6 +269,22 @@ TEST_F(FormScriptTest, SimpleDialogsRunTheirScriptAtShowAndClose)
     EXPECT_TRUE(user.texts().isEmpty());
 }
 
+TEST_F(FormScriptTest, ADialogShownAgainByItsOwnScriptKeepsTheRunningScript)
+{
+    exec(QStringLiteral("INSERT INTO FORMLAR (FORMADI, FSCRIPT, SCRIPTEVENTS) VALUES ('FTekrar', "
+                        "'var N: Integer;\nprocedure Tekrar(Sender: Variant);\nbegin\n  Self.Hide;\n  Self.Show;\n"
+                        "  N := N + 1;\n  ShowMessage(''tekrar '' + IntToStr(N));\nend;', 'btnTekrar,OnClick,Tekrar')"));
+    QDialog dialog;
+    dialog.setObjectName(QStringLiteral("FTekrar"));
+    auto* button = new QPushButton(&dialog);
+    button->setObjectName(QStringLiteral("btnTekrar"));
+    designer::AttachDialogScript(dialog);
+    dialog.show();
+    button->click();
+    button->click();
+    EXPECT_EQ(user.texts(), QStringList({QStringLiteral("tekrar 1"), QStringLiteral("tekrar 2")}));
+}
+
 TEST_F(FormScriptTest, TheDesignSwitchIsOnUnlessItIsZero)
 {
     EXPECT_TRUE(TZenvaroDesigner::DesigningOn());
