@@ -1,6 +1,7 @@
 #include "cli/Verbs.h"
 
 #include "core/UserInterface.h"
+#include "db/ConnectionString.h"
 #include "db/EngineFactory.h"
 #include "demo/DemoDataGenerator.h"
 #include "session/TFSDM.h"
@@ -8,6 +9,18 @@
 #include <QTextStream>
 
 namespace kb::cli {
+namespace {
+
+// The generator writes the embedded engine's files; a hotel's server keeps its own data.
+bool refuseUnlessEmbedded()
+{
+    if (db::ConnectionString::parse(FSDM->DB.connectionString()).isEmbedded())
+        return true;
+    ui().showError(QStringLiteral("The demo-db verb runs only on the embedded database."));
+    return false;
+}
+
+} // namespace
 
 int runDemoDbVerb(const QStringList& arguments)
 {
@@ -18,7 +31,7 @@ int runDemoDbVerb(const QStringList& arguments)
     options.seed = std::uint32_t(intOption(args, QStringLiteral("--seed")).value_or(int(options.seed)));
     if (!args.isEmpty())
         throw UsageError{QStringLiteral("demo-db: unknown argument ") + args.first()};
-    if (!refuseUnlessEmbedded(QStringLiteral("demo-db")))
+    if (!refuseUnlessEmbedded())
         return Failed;
 
     try {

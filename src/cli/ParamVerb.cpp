@@ -20,8 +20,6 @@ int runParamVerb(const QStringList& args)
     const bool set = action == QLatin1String("set") && args.size() == 4;
     if (!get && !set)
         throw UsageError{QStringLiteral("param get SECTION KEY [DEFAULT] | param set SECTION KEY VALUE")};
-    if (!refuseUnlessEmbedded(QStringLiteral("param")))
-        return Failed;
     if (set)
         SetParam(args.at(1), args.at(2), args.at(3));
     QTextStream(stdout) << GetParam(args.at(1), args.at(2), get ? args.value(3) : args.at(3)) << '\n';

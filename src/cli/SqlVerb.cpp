@@ -2,21 +2,11 @@
 #include "cli/Verbs.h"
 
 #include "core/UserInterface.h"
-#include "db/ConnectionString.h"
 #include "session/TFSDM.h"
 
 #include <QTextStream>
 
 namespace kb::cli {
-
-bool refuseUnlessEmbedded(const QString& verb)
-{
-    // Without logins a statement could reach a shared server unchecked.
-    if (db::ConnectionString::parse(FSDM->DB.connectionString()).isEmbedded())
-        return true;
-    ui().showError(QStringLiteral("The %1 verb runs only on the embedded database.").arg(verb));
-    return false;
-}
 
 int runSqlVerb(const QStringList& args)
 {

@@ -36,10 +36,6 @@ int runScriptVerb(const QStringList& args);
 // reservation; needs no database and no login.
 int runLocateVerb(const QStringList& args);
 
-// Until logins exist, verbs that change data serve only the embedded database
-// of this computer; false (after saying so) for any other.
-bool refuseUnlessEmbedded(const QString& verb);
-
 // Options "--name VALUE" taken out of the arguments: the text (empty when
 // absent), or a whole number (nullopt when absent). A missing or wrong value
 // is a UsageError.

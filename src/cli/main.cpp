@@ -20,7 +20,9 @@ namespace {
 
 const char* const kUsage =
     "usage: kartbas-cli [--program-dir DIR] [--user CODE] VERB ...\n"
-    "the password comes from KARTBAS_PASSWORD, else from a prompt on the terminal\n"
+    "       kartbas-cli --help | -h | --version\n"
+    "the password comes from KARTBAS_PASSWORD, else from a prompt on the terminal;\n"
+    "the database is the one of Database.Ini in the program folder (SQL Server or embedded)\n"
     "verbs:\n"
     "  sql TEXT                         run a statement on the configured database\n"
     "  demo-db [--rooms N] [--reservations N] [--seed N]\n"
@@ -79,6 +81,14 @@ int main(int argc, char* argv[])
     try {
         initProgramFolder(args);
         const QString userCode = cli::takeUserOption(args);
+        if (!args.isEmpty() && (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h"))) {
+            QTextStream(stdout) << kUsage;
+            return cli::Done;
+        }
+        if (!args.isEmpty() && args.first() == QLatin1String("--version")) {
+            QTextStream(stdout) << "kartbas-cli " << KB_VERSION << '\n';
+            return cli::Done;
+        }
         if (args.isEmpty())
             throw cli::UsageError{QStringLiteral("no verb given")};
         if (args.first() == QLatin1String("locate"))

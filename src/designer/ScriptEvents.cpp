@@ -85,12 +85,14 @@ bool ScriptEventBindings::bind(QObject& form, const EventBinding& binding, const
         };
         return true;
     }
-    // Nothing may leave a slot: the failure is shown where the click happened.
+    // Nothing may leave a slot: the failure is shown where the click happened,
+    // or by the outer call of the script that a limit ends as well.
     const auto runAfterOwn = [caller, routine, component] {
         try {
             caller(routine, {component}, nullptr);
         } catch (const script::ScriptError& error) {
-            ui().showError(error.text());
+            if (!error.endsOuterCall())
+                ui().showError(error.text());
         } catch (const std::exception& error) {
             ui().showError(data::errorText(error));
         }

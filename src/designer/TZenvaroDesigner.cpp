@@ -21,6 +21,18 @@ using script::Value;
 
 namespace {
 
+// Counts a call of the form's script for as long as it runs.
+class RunningCall {
+public:
+    explicit RunningCall(int& running) : running_(++running) {}
+    ~RunningCall() { --running_; }
+    RunningCall(const RunningCall&) = delete;
+    RunningCall& operator=(const RunningCall&) = delete;
+
+private:
+    int& running_;
+};
+
 // Shown where the form goes on after a script failed.
 void showScriptError(const std::exception& error)
 {
@@ -88,6 +100,9 @@ std::shared_ptr<script::ScriptHost> TZenvaroDesigner::formHost()
 
 void TZenvaroDesigner::LoadScript(const QString& source, const QString& scriptEvents)
 {
+    // Freeing the script or its event hooks under a running routine would end the station.
+    if (running_ > 0)
+        return;
     bindings_.releaseAll();
     script_.reset();
     source_ = source;
@@ -129,6 +144,7 @@ void TZenvaroDesigner::callBound(const QString& routine, const QList<QObject*>& 
     }
     script::CallOptions options = callOptions();
     options.inherited = own;
+    const RunningCall call(running_);
     script_->call(routine, args, options);
 }
 
@@ -137,9 +153,13 @@ bool TZenvaroDesigner::CallScriptRoutine(const QString& routine)
     if (!script_ || !script_->hasRoutine(routine))
         return true;
     try {
+        const RunningCall call(running_);
         script_->call(routine, {}, callOptions());
         return true;
     } catch (const data::SilentAbort&) {
+    } catch (const ScriptError& error) {
+        if (!error.endsOuterCall())
+            showScriptError(error);
     } catch (const std::exception& error) {
         showScriptError(error);
     }

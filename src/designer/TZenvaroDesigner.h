@@ -49,7 +49,8 @@ public:
     void LoadScript();
     // Compiles the script and hooks its event lines, replacing what was
     // loaded before. A script that does not compile is shown; the form goes
-    // on without one.
+    // on without one. While a routine of the loaded script runs (it showed
+    // its own form again), the script and its bindings stay as they are.
     void LoadScript(const QString& source, const QString& scriptEvents);
 
     // Calls the routine when the script declares it. Its error is shown and
@@ -70,6 +71,8 @@ private:
 
     QWidget& form_;
     std::unique_ptr<script::Script> script_;
+    // Calls of the script's routines in progress.
+    int running_ = 0;
     QString source_;
     ScriptEventBindings bindings_;
     std::atomic<bool> stopRequested_{false};

@@ -50,6 +50,23 @@ QObject& liveObject(const script::QObjectAdapter& adapter)
     throw HostError(QStringLiteral("The object no longer exists"));
 }
 
+// The framework dataset's own settings; its branch settings follow the login
+// and stay as the program set them.
+const script::ScriptMembers& dataSetMembers()
+{
+    static const script::ScriptMembers members{
+        {
+            {"eTableName", "eTableName", true}, {"eFilter", "eFilter", true},   {"eFilterUser", "eFilterUser", true},
+            {"eOrder", "eOrder", true},         {"eTop", "eTop", true},         {"eColumns", "eColumns", true},
+            {"eDistinct", "eDistinct", true},   {"eNotClrCT", "eNotClrCT", true},
+            {"eNotSetNumFZero", "eNotSetNumFZero", true},
+            {"eFilterSube", "eFilterSube", false}, {"eSubeZorunlu", "eSubeZorunlu", false},
+        },
+        {},
+    };
+    return members;
+}
+
 ObjectRef adapterOf(QObject* object)
 {
     return object ? ObjectRef(script::QObjectAdapter::wrap(object)) : ObjectRef();
@@ -57,7 +74,7 @@ ObjectRef adapterOf(QObject* object)
 
 } // namespace
 
-DataSetAdapter::DataSetAdapter(data::DataSet* dataSet) : QObjectAdapter(dataSet) {}
+DataSetAdapter::DataSetAdapter(data::DataSet* dataSet) : QObjectAdapter(dataSet, &dataSetMembers()) {}
 
 data::DataSet& DataSetAdapter::dataSet() const
 {

@@ -13,10 +13,12 @@ class DataSet;
 
 namespace kb::menus {
 
-// Scripts see the program's datasets and connections through these, on top
-// of their Qt properties: a dataset's FieldByName, navigation and editing; a
-// field's Value; a connection's Execute. The statements run on the program's
-// own connection, so they carry the logged-in user's tags and audit rows.
+// Scripts see the program's datasets and connections through these, besides
+// the common members of every object: a dataset's FieldByName, navigation,
+// editing and its "e" settings (the branch ones read-only); a field's Value; a
+// connection's Execute and Connected, never its login tags. The statements run
+// on the program's own connection, so they carry the logged-in user's tags
+// and audit rows.
 class DataSetAdapter : public script::QObjectAdapter {
 public:
     explicit DataSetAdapter(data::DataSet* dataSet);

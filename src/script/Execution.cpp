@@ -7,6 +7,9 @@ namespace kb::script::detail {
 
 namespace {
 
+// The innermost script call running on this thread; each one links to the one outside it.
+thread_local Execution* innermost = nullptr;
+
 // Keeps the call depth right however a call ends.
 class DepthGuard {
 public:
@@ -22,54 +25,95 @@ private:
 } // namespace
 
 Execution::Execution(Program& program, const CallOptions& options)
-    : globals_(program.globals.data()),
+    : program_(program),
+      outer_(innermost),
+      budget_(&ownBudget_),
+      globals_(program.globals.data()),
       formats_(program.options.formats),
-      budget_(options.stepBudget),
       stop_(options.stopRequested ? options.stopRequested : &neverStop_),
-      maxDepth_(options.maxCallDepth),
-      stackBase_(reinterpret_cast<std::uintptr_t>(this)),
+      // The outermost call lives on the stack below every script call of the
+      // thread, so the distance to a local of a later call is the stack they
+      // have taken together, whatever the program did in between.
+      stackBase_(outer_ ? outer_->stackBase_ : reinterpret_cast<std::uintptr_t>(this)),
       maxStackBytes_(options.maxStackBytes),
       inherited_(options.inherited),
       poll_(options.poll)
 {
+    ownBudget_.stepLimit = options.stepBudget;
+    ownBudget_.maxDepth = options.maxCallDepth;
+    for (Execution* outer = outer_; outer; outer = outer->outer_) {
+        if (&outer->program_ == &program) {
+            budget_ = outer->budget_;
+            reentered_ = outer;
+            break;
+        }
+    }
+    innermost = this;
+}
+
+Execution::~Execution()
+{
+    innermost = outer_;
 }
 
 void Execution::checkpoint(const Frame& frame, SourcePos pos)
 {
-    if (poll_ && steps_ <= budget_ && steps_ % CallOptions::kPollSteps == 0)
+    const qint64 steps = budget_->steps;
+    if (poll_ && steps <= budget_->stepLimit && steps % CallOptions::kPollSteps == 0)
         poll_();
-    if (steps_ > budget_ || stop_->load())
+    if (steps > budget_->stepLimit || stop_->load())
         halt(frame, pos);
 }
 
-void Execution::halt(const Frame& frame, SourcePos pos) const
+void Execution::halt(const Frame& frame, SourcePos pos)
 {
+    if (budget_->exhausted)
+        throw *budget_->exhausted;
     if (stop_->load())
         throw error(ScriptError::Kind::Stopped, frame, pos, QStringLiteral("Script stopped by the user"));
-    throw error(ScriptError::Kind::LimitExceeded, frame, pos,
-                QStringLiteral("Script ran more than %1 steps; it may be caught in an endless loop").arg(budget_));
+    exhaust(error(ScriptError::Kind::LimitExceeded, frame, pos,
+                  QStringLiteral("Script ran more than %1 steps; it may be caught in an endless loop")
+                      .arg(budget_->stepLimit)));
 }
 
-void Execution::enter(const Frame& caller, SourcePos pos)
+void Execution::exhaust(const ScriptError& error)
 {
-    if (depth_ >= maxDepth_)
-        throw error(ScriptError::Kind::LimitExceeded, caller, pos,
-                    QStringLiteral("More than %1 nested routine calls; check for endless recursion").arg(maxDepth_));
-    // The Execution lives on the stack of the host's call, so the distance to
-    // a local here is the stack the script's calls have taken.
+    if (!budget_->exhausted)
+        budget_->exhausted = error;
+    // Every later statement of a call sharing the budget stops at once.
+    budget_->steps = qMax(budget_->steps, budget_->stepLimit + 1);
+    throw *budget_->exhausted;
+}
+
+void Execution::endIfExhausted() const
+{
+    if (budget_->exhausted)
+        throw *budget_->exhausted;
+}
+
+void Execution::enter(const Routine* from, SourcePos pos)
+{
+    const auto limit = [&](const QString& message) {
+        return ScriptError(ScriptError::Kind::LimitExceeded, message, pos.line, pos.column, from ? from->name : QString());
+    };
+    if (budget_->exhausted)
+        throw *budget_->exhausted;
+    if (budget_->depth >= budget_->maxDepth)
+        exhaust(limit(QStringLiteral("More than %1 nested routine calls; check for endless recursion")
+                          .arg(budget_->maxDepth)));
     const char probe = 0;
     const auto here = reinterpret_cast<std::uintptr_t>(&probe);
     const std::uintptr_t used = here < stackBase_ ? stackBase_ - here : here - stackBase_;
     if (used > maxStackBytes_)
-        throw error(ScriptError::Kind::LimitExceeded, caller, pos,
-                    QStringLiteral("Routine calls nest too deeply (%1 levels); check for endless recursion").arg(depth_));
-    ++depth_;
+        exhaust(limit(QStringLiteral("Routine calls nest too deeply (%1 levels); check for endless recursion")
+                          .arg(budget_->depth)));
+    ++budget_->depth;
 }
 
 Value Execution::call(const Routine& routine, const ExprList& args, Frame& caller, SourcePos pos)
 {
-    enter(caller, pos);
-    DepthGuard guard(depth_);
+    enter(caller.routine, pos);
+    DepthGuard guard(budget_->depth);
     std::vector<Value> locals = routine.initialSlots;
     std::vector<Value*> refs(std::size_t(routine.refCount));
     for (std::size_t i = 0; i < routine.params.size(); ++i) {
@@ -94,8 +138,12 @@ Value Execution::call(const Routine& routine, ValueList& args)
                         .arg(routine.name)
                         .arg(routine.params.size())
                         .arg(given));
-    enter(top, {});
-    DepthGuard guard(depth_);
+    // Re-entered through the program: the limit is met at the outer call's statement.
+    if (reentered_)
+        enter(reentered_->atRoutine_, reentered_->at_);
+    else
+        enter(nullptr, {});
+    DepthGuard guard(budget_->depth);
     std::vector<Value> locals = routine.initialSlots;
     std::vector<Value*> refs(std::size_t(routine.refCount));
     std::vector<Value> byRefStorage(routine.params.size());
@@ -117,6 +165,7 @@ Value Execution::call(const Routine& routine, ValueList& args)
         }
     }
     Value result = runBody(routine, locals, refs);
+    endIfExhausted();
     for (std::size_t i = 0; i < routine.params.size() && qsizetype(i) < given; ++i) {
         if (routine.params[i].byRef)
             args[qsizetype(i)] = byRefStorage[i];
@@ -135,6 +184,7 @@ void Execution::runMain(const Stmt& main)
 {
     Frame frame{*this, nullptr, nullptr, nullptr};
     main.execute(frame);
+    endIfExhausted();
 }
 
 void Execution::runInherited() const

@@ -4,23 +4,49 @@
 #include "script/Script.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace kb::script::detail {
 
 struct Program;
 
+// What the calls of one script on one thread spend together: a call the host
+// makes while an outer call of the same script runs on the thread (an event
+// its statement raised) continues the outer one's count of steps and depth,
+// so a script that re-enters itself through the program meets its limits.
+struct Budget {
+    qint64 steps = 0;
+    qint64 stepLimit = 0;
+    int depth = 0;
+    int maxDepth = 0;
+    // The limit that ran out: every call sharing the budget ends with it.
+    std::optional<ScriptError> exhausted;
+};
+
 // One run or call of a script from the host: counts steps and call depth,
-// watches the stop flag, and knows the exceptions being handled.
+// watches the stop flag, and knows the exceptions being handled. Executions
+// nest on their thread's stack; the outermost one marks the stack that all
+// script calls on the thread may take together.
 class Execution {
 public:
     Execution(Program& program, const CallOptions& options);
+    ~Execution();
+    Execution(const Execution&) = delete;
+    Execution& operator=(const Execution&) = delete;
+
+    // Whether an outer call of the same script runs on this thread and has
+    // run out of the budget it shares with this one, so that it ends too.
+    bool outerCallEnds() const { return reentered_ != nullptr && budget_->exhausted.has_value(); }
 
     Value* globals() const { return globals_; }
     const FormatSettings& formats() const { return formats_; }
 
     void tick(const Frame& frame, SourcePos pos)
     {
-        if (++steps_ > budget_ || stop_->load(std::memory_order_relaxed) || steps_ % CallOptions::kPollSteps == 0)
+        at_ = pos;
+        atRoutine_ = frame.routine;
+        const qint64 steps = ++budget_->steps;
+        if (steps > budget_->stepLimit || stop_->load(std::memory_order_relaxed) || steps % CallOptions::kPollSteps == 0)
             checkpoint(frame, pos);
     }
 
@@ -43,18 +69,28 @@ public:
 private:
     // Polls the host, then halts when the budget ran out or a stop was asked.
     void checkpoint(const Frame& frame, SourcePos pos);
-    [[noreturn]] void halt(const Frame& frame, SourcePos pos) const;
-    void enter(const Frame& caller, SourcePos pos);
+    [[noreturn]] void halt(const Frame& frame, SourcePos pos);
+    // Records the limit that ran out for every call sharing the budget, and throws it.
+    [[noreturn]] void exhaust(const ScriptError& error);
+    // A call that returned while a nested one ran out of the shared budget ends too.
+    void endIfExhausted() const;
+    // Counts a routine entered from a place of the script (its routine and position).
+    void enter(const Routine* from, SourcePos pos);
     Value runBody(const Routine& routine, std::vector<Value>& locals, std::vector<Value*>& refs);
 
+    const Program& program_;
+    Execution* outer_;
+    // The outer call of the same script, whose statement made the host call this one.
+    const Execution* reentered_ = nullptr;
+    // The statement running last: where a nested call of the host came from.
+    SourcePos at_{};
+    const Routine* atRoutine_ = nullptr;
+    Budget ownBudget_;
+    Budget* budget_;
     Value* globals_;
     const FormatSettings& formats_;
-    qint64 steps_ = 0;
-    qint64 budget_;
     std::atomic<bool> neverStop_{false};
     const std::atomic<bool>* stop_;
-    int depth_ = 0;
-    int maxDepth_;
     std::uintptr_t stackBase_;
     std::size_t maxStackBytes_;
     std::function<void()> inherited_;

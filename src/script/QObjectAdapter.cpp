@@ -11,20 +11,26 @@ namespace kb::script {
 
 namespace {
 
-// Qt properties tried, in order, for a Delphi property name.
-QStringList qtNamesFor(const QString& lowerName)
+// The members of controls that forms' scripts use; a Delphi name may stand
+// for several Qt properties, tried in order.
+const ScriptMembers& commonMembers()
 {
-    if (lowerName == QLatin1String("caption"))
-        return {QStringLiteral("text"), QStringLiteral("title"), QStringLiteral("windowTitle")};
-    if (lowerName == QLatin1String("text"))
-        return {QStringLiteral("text"), QStringLiteral("plainText"), QStringLiteral("currentText")};
-    if (lowerName == QLatin1String("itemindex"))
-        return {QStringLiteral("currentIndex"), QStringLiteral("currentRow")};
-    if (lowerName == QLatin1String("hint"))
-        return {QStringLiteral("toolTip")};
-    if (lowerName == QLatin1String("name"))
-        return {QStringLiteral("objectName")};
-    return {lowerName};
+    static const ScriptMembers members{
+        {
+            {"Caption", "text", true},        {"Caption", "title", true},       {"Caption", "windowTitle", true},
+            {"Text", "text", true},           {"Text", "plainText", true},      {"Text", "currentText", true},
+            {"ItemIndex", "currentIndex", true}, {"ItemIndex", "currentRow", true},
+            {"Hint", "toolTip", true},        {"Enabled", "enabled", true},     {"Visible", "visible", true},
+            {"Checked", "checked", true},     {"ReadOnly", "readOnly", true},   {"MaxLength", "maxLength", true},
+            {"Value", "value", true},         {"Date", "date", true},
+            {"Name", "objectName", false},    {"Count", "count", false},        {"Focused", "focus", false},
+        },
+        {
+            {"Clear", "clear"},   {"SetFocus", "setFocus"}, {"Show", "show"},           {"Hide", "hide"},
+            {"Close", "close"},   {"SelectAll", "selectAll"}, {"Repaint", "repaint"},
+        },
+    };
+    return members;
 }
 
 int geometryPart(const QString& lowerName)
@@ -41,15 +47,6 @@ int propertyIndex(const QMetaObject* meta, const QString& name)
             return i;
     }
     return -1;
-}
-
-QByteArray dynamicPropertyName(const QObject& object, const QString& name)
-{
-    for (const QByteArray& candidate : object.dynamicPropertyNames()) {
-        if (QString::fromLatin1(candidate).compare(name, Qt::CaseInsensitive) == 0)
-            return candidate;
-    }
-    return {};
 }
 
 QObject* descendantNamed(QObject& parent, const QString& name)
@@ -81,7 +78,10 @@ QVariant convertedTo(const Value& value, QMetaType type, const QString& what)
 
 } // namespace
 
-QObjectAdapter::QObjectAdapter(QObject* object) : object_(object), name_(object->objectName()) {}
+QObjectAdapter::QObjectAdapter(QObject* object, const ScriptMembers* own)
+    : object_(object), name_(object->objectName()), own_(own)
+{
+}
 
 namespace {
 
@@ -117,26 +117,44 @@ QObject& QObjectAdapter::live() const
 
 QString QObjectAdapter::className() const
 {
-    return object_ ? QString::fromLatin1(object_->metaObject()->className()) : name_;
+    if (!object_)
+        return name_;
+    const QString qualified = QString::fromLatin1(object_->metaObject()->className());
+    return qualified.mid(qualified.lastIndexOf(QLatin1Char(':')) + 1);
+}
+
+std::optional<QStringList> QObjectAdapter::qtPropertiesFor(const QString& name, bool* writable) const
+{
+    QStringList qtNames;
+    for (const ScriptMembers* members : {own_, &commonMembers()}) {
+        if (!members)
+            continue;
+        for (const ScriptMembers::Property& property : members->properties) {
+            if (name.compare(QLatin1String(property.name), Qt::CaseInsensitive) != 0)
+                continue;
+            qtNames << QString::fromLatin1(property.qtName);
+            *writable = property.writable;
+        }
+    }
+    if (qtNames.isEmpty())
+        return std::nullopt;
+    return qtNames;
 }
 
 std::optional<Value> QObjectAdapter::property(const QString& name)
 {
     QObject& object = live();
-    const QString lower = name.toLower();
-    const int part = geometryPart(lower);
+    const int part = geometryPart(name.toLower());
     if (part >= 0 && propertyIndex(object.metaObject(), QStringLiteral("geometry")) >= 0) {
         const QRect rect = object.property("geometry").toRect();
         const int values[] = {rect.x(), rect.y(), rect.width(), rect.height()};
         return Value(values[part]);
     }
-    for (const QString& qtName : qtNamesFor(lower)) {
+    bool writable = false;
+    for (const QString& qtName : qtPropertiesFor(name, &writable).value_or(QStringList())) {
         const int index = propertyIndex(object.metaObject(), qtName);
         if (index >= 0)
             return Value::fromVariant(object.metaObject()->property(index).read(&object));
-        const QByteArray dynamicName = dynamicPropertyName(object, qtName);
-        if (!dynamicName.isEmpty())
-            return Value::fromVariant(object.property(dynamicName.constData()));
     }
     if (QObject* child = descendantNamed(object, name))
         return Value(ObjectRef(wrap(child)));
@@ -146,9 +164,8 @@ std::optional<Value> QObjectAdapter::property(const QString& name)
 bool QObjectAdapter::setProperty(const QString& name, const Value& value)
 {
     QObject& object = live();
-    const QString lower = name.toLower();
     const QString what = QStringLiteral("Property '%1' of %2").arg(name, className());
-    const int part = geometryPart(lower);
+    const int part = geometryPart(name.toLower());
     if (part >= 0 && propertyIndex(object.metaObject(), QStringLiteral("geometry")) >= 0) {
         QRect rect = object.property("geometry").toRect();
         const int number = convertedTo(value, QMetaType::fromType<int>(), what).toInt();
@@ -158,21 +175,17 @@ bool QObjectAdapter::setProperty(const QString& name, const Value& value)
         object.setProperty("geometry", rect);
         return true;
     }
-    for (const QString& qtName : qtNamesFor(lower)) {
+    bool writable = false;
+    for (const QString& qtName : qtPropertiesFor(name, &writable).value_or(QStringList())) {
         const int index = propertyIndex(object.metaObject(), qtName);
-        if (index >= 0) {
-            const QMetaProperty property = object.metaObject()->property(index);
-            if (!property.isWritable())
-                throw HostError(QStringLiteral("%1 is read-only").arg(what));
-            if (!property.write(&object, convertedTo(value, property.metaType(), what)))
-                throw HostError(QStringLiteral("%1 did not accept the value").arg(what));
-            return true;
-        }
-        const QByteArray dynamicName = dynamicPropertyName(object, qtName);
-        if (!dynamicName.isEmpty()) {
-            object.setProperty(dynamicName.constData(), value.toVariant());
-            return true;
-        }
+        if (index < 0)
+            continue;
+        const QMetaProperty property = object.metaObject()->property(index);
+        if (!writable || !property.isWritable())
+            throw HostError(QStringLiteral("%1 is read-only").arg(what));
+        if (!property.write(&object, convertedTo(value, property.metaType(), what)))
+            throw HostError(QStringLiteral("%1 did not accept the value").arg(what));
+        return true;
     }
     return false;
 }
@@ -180,12 +193,21 @@ bool QObjectAdapter::setProperty(const QString& name, const Value& value)
 std::optional<Value> QObjectAdapter::callMethod(const QString& name, const ValueList& args)
 {
     QObject& object = live();
+    QByteArray qtName;
+    for (const ScriptMembers* members : {own_, &commonMembers()}) {
+        for (const ScriptMembers::Method& method : members ? members->methods : QList<ScriptMembers::Method>()) {
+            if (qtName.isEmpty() && name.compare(QLatin1String(method.name), Qt::CaseInsensitive) == 0)
+                qtName = method.qtName;
+        }
+    }
+    if (qtName.isEmpty())
+        return std::nullopt;
     const QMetaObject* meta = object.metaObject();
     for (int i = 0; i < meta->methodCount(); ++i) {
         const QMetaMethod method = meta->method(i);
         if (method.access() != QMetaMethod::Public || method.methodType() == QMetaMethod::Signal
             || method.methodType() == QMetaMethod::Constructor || method.parameterCount() != args.size()
-            || QString::fromLatin1(method.name()).compare(name, Qt::CaseInsensitive) != 0)
+            || method.name() != qtName)
             continue;
         // QMetaMethod::invoke takes at most ten arguments.
         if (args.size() > 10)

@@ -3,21 +3,44 @@
 #include "script/HostObject.h"
 
 #include <QObject>
+#include <QList>
 #include <QPointer>
 #include <functional>
 
 namespace kb::script {
 
-// Offers any QObject to scripts: its Qt properties, its public slots and
-// invokable methods, and its descendants by object name, so that
+// What scripts may reach of an object beyond the common members below: a
+// Delphi name and the Qt property or method it stands for. Nothing else of the
+// object is offered, so a script cannot end its life (deleteLater) or change
+// what the program relies on (the login identity of a connection).
+struct ScriptMembers {
+    struct Property {
+        const char* name;
+        const char* qtName;
+        bool writable;
+    };
+    struct Method {
+        const char* name;
+        const char* qtName;
+    };
+    QList<Property> properties;
+    QList<Method> methods;
+};
+
+// Offers a QObject to scripts: the members forms' scripts use, by their
+// Delphi names, and its descendants by object name, so that
 // "Form.edtOdano.Text := 'x'" sets the text of the child named edtOdano.
-// Delphi names map to their Qt counterparts: Caption (text, title or window
-// title), ItemIndex (currentIndex), Hint (toolTip), Name (objectName), and
-// Left/Top/Width/Height (geometry). An object deleted meanwhile gives a clear
-// error instead of a crash.
+// Common members: Caption (text, title or window title), Text, ItemIndex
+// (currentIndex), Hint (toolTip), Enabled, Visible, Checked, ReadOnly,
+// MaxLength, Value, Date, Left/Top/Width/Height (geometry), and read-only
+// Name, Count and Focused; the methods Clear, SetFocus, Show, Hide, Close,
+// SelectAll and Repaint. An object deleted meanwhile gives a clear error
+// instead of a crash.
 class QObjectAdapter : public HostObject {
 public:
-    explicit QObjectAdapter(QObject* object);
+    // own: the members of the object's kind, offered besides the common ones
+    // (kept by the caller for the process).
+    explicit QObjectAdapter(QObject* object, const ScriptMembers* own = nullptr);
     // Null for a null object. An adapter registered for the object's kind
     // (a dataset, a connection) is used when there is one.
     static std::shared_ptr<QObjectAdapter> wrap(QObject* object);
@@ -37,9 +60,11 @@ public:
 
 private:
     QObject& live() const;
+    std::optional<QStringList> qtPropertiesFor(const QString& name, bool* writable) const;
 
     QPointer<QObject> object_;
     QString name_;
+    const ScriptMembers* own_;
 };
 
 } // namespace kb::script

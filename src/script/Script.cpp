@@ -45,9 +45,26 @@ QStringList Script::routineNames() const
     return names;
 }
 
+namespace {
+
+// Runs one call of the host, marking a limit that an outer call of the same script meets too.
+template <typename Run>
+auto hostCall(Program& program, const CallOptions& options, Run run)
+{
+    Execution execution(program, options);
+    try {
+        return run(execution);
+    } catch (ScriptError& error) {
+        error.setEndsOuterCall(execution.outerCallEnds());
+        throw;
+    }
+}
+
+} // namespace
+
 void Script::run(const CallOptions& options)
 {
-    Execution(impl_->program, options).runMain(*impl_->program.main);
+    hostCall(impl_->program, options, [&](Execution& execution) { execution.runMain(*impl_->program.main); });
 }
 
 Value Script::call(const QString& routine, const ValueList& args, const CallOptions& options)
@@ -61,7 +78,7 @@ Value Script::callUpdatingArgs(const QString& routine, ValueList& args, const Ca
     const auto found = impl_->program.routines.constFind(routine.toLower());
     if (found == impl_->program.routines.cend())
         throw ScriptError(ScriptError::Kind::Runtime, QStringLiteral("The script has no routine '%1'").arg(routine), 0, 0);
-    return Execution(impl_->program, options).call(**found, args);
+    return hostCall(impl_->program, options, [&](Execution& execution) { return execution.call(**found, args); });
 }
 
 Value Script::globalValue(const QString& name) const

@@ -22,6 +22,10 @@ struct ScriptOptions {
 
 // Limits and hooks of one run or call. A script that runs out of steps or
 // call depth, or is stopped, ends with a ScriptError no script can catch.
+// A call the host makes while an outer call of the same script runs on the
+// thread (an event that one of its statements raised) spends the outer call's
+// steps and depth, and the outer call ends with its limit; the outermost
+// script call of a thread marks the stack all of them take together.
 struct CallOptions {
     static constexpr qint64 kPollSteps = 65536;
     // Statements and loop rounds one run may take.

@@ -33,6 +33,12 @@ public:
     // Whether a script's try/except may handle it; stops and exhausted limits
     // always end the script.
     bool isCatchable() const { return kind_ == Kind::Runtime || kind_ == Kind::Raised; }
+    // True while a limit leaves a call that the host made inside an outer call
+    // of the same script (an event raised by the script's own statement): the
+    // outer call ends with the same error and reports it, so whoever catches
+    // it in between says nothing.
+    bool endsOuterCall() const { return endsOuterCall_; }
+    void setEndsOuterCall(bool ends) { endsOuterCall_ = ends; }
 
     const char* what() const noexcept override { return utf8_.c_str(); }
 
@@ -43,6 +49,7 @@ private:
     int column_;
     QString routine_;
     std::string utf8_;
+    bool endsOuterCall_ = false;
 };
 
 } // namespace kb::script

@@ -146,6 +146,51 @@ TEST_F(KartbasCliTest, WrongCallsExitWithTwo)
     }
 }
 
+TEST_F(KartbasCliTest, HelpAndVersionPrintOnStandardOutput)
+{
+    for (const QString& option : {QStringLiteral("--help"), QStringLiteral("-h")}) {
+        const CliRun help = cli({option});
+        EXPECT_EQ(help.exitCode, 0) << option.toStdString();
+        EXPECT_TRUE(help.out.startsWith(QStringLiteral("usage: kartbas-cli"))) << help.out.toStdString();
+        EXPECT_TRUE(help.out.contains(QStringLiteral("  param get SECTION KEY [DEFAULT]")));
+        EXPECT_TRUE(help.err.isEmpty()) << help.err.toStdString();
+    }
+    const CliRun version = cli({QStringLiteral("--version")});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, QStringLiteral("kartbas-cli " KB_VERSION "\n"));
+    EXPECT_FALSE(QFile::exists(QDir(dir.path()).filePath(QStringLiteral("Database.Ini"))))
+        << "neither looks at the database";
+}
+
+// No SQL Server runs here: a server on a closed port of this computer shows
+// that each verb goes to the ODBC driver of Database.Ini, as a site's would.
+TEST_F(KartbasCliTest, EveryVerbButDemoDbServesASqlServerDatabaseIni)
+{
+    QFile ini(QDir(dir.path()).filePath(QStringLiteral("Database.Ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Database]\r\nSQL Server 2000=1\r\n[SQL Server Params]\r\nServer Name=127.0.0.1,1\r\n"
+              "Database Name=OTEL\r\nLogin Name=sa\r\nNumeric Pswd Encrypted=Gizli-Parola-42\r\n");
+    ini.close();
+    const QList<QStringList> calls = {
+        {QStringLiteral("sql"), QStringLiteral("SELECT 1 AS A")},
+        {QStringLiteral("param"), QStringLiteral("get"), QStringLiteral("KapiKart"), QStringLiteral("Sektor No")},
+        {QStringLiteral("param"), QStringLiteral("set"), QStringLiteral("KapiKart"), QStringLiteral("Sektor No"),
+         QStringLiteral("5")},
+        {QStringLiteral("upgrade")},
+        {QStringLiteral("guests")},
+        {QStringLiteral("report"), QStringLiteral("ODALAR.LST")},
+        {QStringLiteral("script"), QStringLiteral("ShowMessage('x');")},
+    };
+    for (const QStringList& call : calls) {
+        const CliRun run = cli(call);
+        const std::string said = call.join(QLatin1Char(' ')).toStdString() + ": " + run.err.toStdString();
+        EXPECT_EQ(run.exitCode, 1) << said;
+        EXPECT_TRUE(run.err.contains(QStringLiteral("[FreeTDS]"))) << said;
+        EXPECT_FALSE(run.err.contains(QStringLiteral("embedded"))) << said;
+        EXPECT_FALSE((run.out + run.err).contains(QStringLiteral("Gizli-Parola-42"))) << said;
+    }
+}
+
 TEST_F(KartbasCliTest, ReportPrintsAGroupedTextReportOfTheDemoHotel)
 {
     ASSERT_EQ(cli({QStringLiteral("upgrade")}).exitCode, 0);

@@ -7,8 +7,12 @@
 
 #include "data/TDDSet.h"
 #include "data/ParameterStore.h"
+#include "script/ScriptError.h"
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 
@@ -114,6 +118,83 @@ TEST_F(FormScriptTest, ButtonClicksRunTheirRoutineAfterTheOwnConnections)
                                          QStringLiteral("Line 4, column 3 in Click: tıklama hatası")}));
 }
 
+TEST_F(FormScriptTest, ABeforePostThatPostsEndsWithTheLimitNotTheStack)
+{
+    designer->LoadScript(QStringLiteral("procedure BP(DataSet: Variant);\nbegin\n  DataSet.Post;\nend;"),
+                         QStringLiteral("tDBG,BeforePost,BP"));
+    try {
+        addNote(1);
+        ADD_FAILURE() << "the post went through";
+    } catch (const script::ScriptError& error) {
+        EXPECT_EQ(error.kind(), script::ScriptError::Kind::LimitExceeded);
+        EXPECT_TRUE(error.text().startsWith(QStringLiteral("Line 3, column 3 in BP: "))) << error.text().toStdString();
+    }
+    list->cancel();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM NOTLAR")).toInt(), 0);
+}
+
+TEST_F(FormScriptTest, AnOnChangeThatChangesItsOwnTextShowsOneError)
+{
+    auto* edit = new QLineEdit(&form);
+    edit->setObjectName(QStringLiteral("edtNot"));
+    designer->LoadScript(QStringLiteral("procedure Chg(Sender: Variant);\nbegin\n  Sender.Text := Sender.Text + 'x';\n"
+                                        "end;"),
+                         QStringLiteral("edtNot,OnChange,Chg"));
+    edit->setText(QStringLiteral("a"));
+    const QStringList errors = user.texts(MessageKind::Error);
+    ASSERT_EQ(errors.size(), 1) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(errors.first().startsWith(QStringLiteral("Line 3, column "))) << errors.first().toStdString();
+    EXPECT_TRUE(errors.first().endsWith(QStringLiteral("check for endless recursion"))) << errors.first().toStdString();
+
+    user.clear();
+    designer->LoadScript(QStringLiteral("procedure Chg(Sender: Variant);\nbegin\n  Sender.Text := 'sabit';\nend;"),
+                         QStringLiteral("edtNot,OnChange,Chg"));
+    edit->setText(QStringLiteral("b"));
+    EXPECT_EQ(edit->text(), QStringLiteral("sabit")) << "a change that settles is no error";
+    EXPECT_TRUE(user.texts().isEmpty());
+}
+
+TEST_F(FormScriptTest, AnAfterScrollThatMovesOnEndsWithTheLimit)
+{
+    // More rows than the stack could hold calls for.
+    exec(QStringLiteral("CREATE TABLE RAKAM (N int)"));
+    for (int digit = 0; digit < 10; ++digit)
+        exec(QStringLiteral("INSERT INTO RAKAM (N) VALUES (%1)").arg(digit));
+    exec(QStringLiteral("CREATE TABLE SATIR (ID int)"));
+    exec(QStringLiteral("INSERT INTO SATIR (ID) SELECT a.N + 10*b.N + 100*c.N + 1000*d.N + 10000*e.N "
+                        "FROM RAKAM a, RAKAM b, RAKAM c, RAKAM d, RAKAM e WHERE e.N < 3"));
+    auto* rows = new data::TDDSet(&form);
+    rows->setObjectName(QStringLiteral("tSatir"));
+    rows->setConnection(&sdm().DB);
+    rows->eTableName = QStringLiteral("SATIR");
+    rows->open();
+    ASSERT_EQ(rows->recordCount(), 30000);
+    designer->LoadScript(QStringLiteral("procedure Kaydir(DataSet: Variant);\nbegin\n  DataSet.Next;\nend;"),
+                         QStringLiteral("tSatir,AfterScroll,Kaydir"));
+    try {
+        rows->next();
+        ADD_FAILURE() << "the walk went through";
+    } catch (const script::ScriptError& error) {
+        EXPECT_EQ(error.kind(), script::ScriptError::Kind::LimitExceeded);
+        EXPECT_TRUE(error.text().startsWith(QStringLiteral("Line 3, column 3 in Kaydir: "))) << error.text().toStdString();
+    }
+    EXPECT_LT(rows->recNo(), 2000);
+}
+
+TEST_F(FormScriptTest, AFormsScriptCannotFreeTheForm)
+{
+    auto form2 = std::make_unique<QDialog>();
+    form2->setObjectName(QStringLiteral("FSecim"));
+    QPointer<QDialog> alive(form2.get());
+    auto* dialogDesigner = new TZenvaroDesigner(*form2);
+    dialogDesigner->LoadScript(QStringLiteral("procedure onFormBeforeShow;\nbegin\n  Self.deleteLater;\nend;"), QString());
+    EXPECT_FALSE(dialogDesigner->CallScriptRoutine(QStringLiteral("onFormBeforeShow")));
+    EXPECT_EQ(user.texts(MessageKind::Error),
+              QStringList(QStringLiteral("Line 3, column 8 in onFormBeforeShow: QDialog has no member 'deleteLater'")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(alive.isNull());
+}
+
 TEST_F(FormScriptTest, MomentsRunWhenDeclaredAndTheirErrorsAreShown)
 {
     designer->LoadScript(QStringLiteral("var Shown: Integer;\n"
@@ -186,6 +267,22 @@ TEST_F(FormScriptTest, SimpleDialogsRunTheirScriptAtShowAndClose)
     switchedOff.show();
     switchedOff.close();
     EXPECT_TRUE(user.texts().isEmpty());
+}
+
+TEST_F(FormScriptTest, ADialogShownAgainByItsOwnScriptKeepsTheRunningScript)
+{
+    exec(QStringLiteral("INSERT INTO FORMLAR (FORMADI, FSCRIPT, SCRIPTEVENTS) VALUES ('FTekrar', "
+                        "'var N: Integer;\nprocedure Tekrar(Sender: Variant);\nbegin\n  Self.Hide;\n  Self.Show;\n"
+                        "  N := N + 1;\n  ShowMessage(''tekrar '' + IntToStr(N));\nend;', 'btnTekrar,OnClick,Tekrar')"));
+    QDialog dialog;
+    dialog.setObjectName(QStringLiteral("FTekrar"));
+    auto* button = new QPushButton(&dialog);
+    button->setObjectName(QStringLiteral("btnTekrar"));
+    designer::AttachDialogScript(dialog);
+    dialog.show();
+    button->click();
+    button->click();
+    EXPECT_EQ(user.texts(), QStringList({QStringLiteral("tekrar 1"), QStringLiteral("tekrar 2")}));
 }
 
 TEST_F(FormScriptTest, TheDesignSwitchIsOnUnlessItIsZero)

@@ -8,6 +8,7 @@
 #include "script/ScriptError.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenuBar>
 
 namespace kb::test {
@@ -139,6 +140,35 @@ TEST_F(MenuCommandTest, AFailingCommandIsShownAndNothingElseHappens)
     ASSERT_EQ(user.texts(MessageKind::Error).size(), 1);
     EXPECT_TRUE(user.texts(MessageKind::Error).first().startsWith(QStringLiteral("Line 2, column 1:")))
         << user.texts(MessageKind::Error).first().toStdString();
+}
+
+TEST_F(MenuCommandTest, TheLifeOfObjectsAndTheLoginIdentityAreOutOfReach)
+{
+    sdm().DB.eUserCode = QStringLiteral("S (KASA1)");
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"TFSDM.DB.deleteLater;", "TZenvaroDB has no member 'deleteLater'"},
+        {"TFSDM.q.deleteLater;", "TDDSet has no member 'deleteLater'"},
+        {"TFSDM.DB.eUserCode := 'KIMSE';", "TZenvaroDB has no property 'eUserCode'"},
+        {"TFSDM.DB.eSUBEID := '7';", "TZenvaroDB has no property 'eSUBEID'"},
+        {"TFSDM.DB.eUserLang := 'EN';", "TZenvaroDB has no property 'eUserLang'"},
+        {"TFSDM.q.eSubeZorunlu := False;", "Property 'eSubeZorunlu' of TDDSet is read-only"},
+        {"TFSDM.UserCode := 'KIMSE';", "Property 'UserCode' of TFSDM is read-only"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const ScriptError error = failureOf(QString::fromUtf8(c.script));
+        EXPECT_EQ(error.text(), QStringLiteral("Line 1, column ") + QString::number(error.column()) + QStringLiteral(": ")
+                                    + QString::fromUtf8(c.message));
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(sdm().DB.eUserCode, QStringLiteral("S (KASA1)"));
+    EXPECT_TRUE(sdm().DB.eSUBEID.isEmpty());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT METIN FROM NOTLAR WHERE ID = 1")).toString(), QStringLiteral("eski"))
+        << "the connection is still there";
 }
 
 TEST_F(MenuCommandTest, StopEndsARunningCommand)

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -98,11 +99,41 @@ TEST_F(QObjectAdapterTest, PropertiesAreReadAndSlotsCalled)
         "  R := Form.EDTODANO.text + '/' + Form.cmbTur.Text + '/' + IntToStr(Form.cmbTur.ItemIndex) + '/' + "
         "Form.edtOdano.Name;\n"
         "  Form.edtOdano.Clear;\n"
-        "  Form.cmbTur.SetCurrentIndex(0);\nend."));
+        "  Form.cmbTur.clear;\nend."));
     script.run();
     EXPECT_EQ(script.globalValue(QStringLiteral("R")), Value(u"205/Çıkış/1/edtOdano"));
     EXPECT_TRUE(edit->text().isEmpty());
-    EXPECT_EQ(combo->currentIndex(), 0);
+    EXPECT_EQ(combo->count(), 0);
+}
+
+TEST_F(QObjectAdapterTest, OnlyTheMembersScriptsUseAreOffered)
+{
+    QPointer<QWidget> formAlive(&form);
+    QPointer<QPushButton> buttonAlive(button);
+    struct Case {
+        const char* source;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"Form.deleteLater", "Line 1, column 6: QWidget has no member 'deleteLater'"},
+        {"Form.btnCancel.deleteLater", "Line 1, column 16: QPushButton has no member 'deleteLater'"},
+        {"Form.btnCancel.setDisabled(True)", "Line 1, column 16: QPushButton has no method 'setDisabled'"},
+        {"Form.styleSheet := 'x'", "Line 1, column 6: QWidget has no property 'styleSheet'"},
+        {"Form.edtOdano.Name := 'edtBaska'", "Line 1, column 15: Property 'Name' of QLineEdit is read-only"},
+    };
+    for (const Case& c : cases) {
+        try {
+            compile(QString::fromUtf8(c.source)).run();
+            ADD_FAILURE() << c.source << " ran";
+        } catch (const ScriptError& error) {
+            EXPECT_EQ(error.text(), QString::fromUtf8(c.error));
+        }
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(formAlive.isNull());
+    EXPECT_FALSE(buttonAlive.isNull());
+    EXPECT_EQ(edit->objectName(), QStringLiteral("edtOdano"));
+    EXPECT_TRUE(form.styleSheet().isEmpty());
 }
 
 TEST_F(QObjectAdapterTest, SameControlIsEqualThroughAnyPath)
