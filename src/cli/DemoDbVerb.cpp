@@ -1,6 +1,8 @@
 #include "cli/Verbs.h"
 
 #include "app/TFSDM.h"
+#include "cards/CardStationSchema.h"
+#include "cards/LockNumbers.h"
 #include "core/UserInterface.h"
 #include "db/EngineFactory.h"
 #include "demo/DemoDataGenerator.h"
@@ -26,6 +28,9 @@ int runDemoDbVerb(const QStringList& arguments)
         auto engine = db::createEngine(FSDM->DB.connectionString(), FSDM->DB.environment());
         engine->open();
         const demo::DemoCounts counts = demo::DemoDataGenerator(*engine).generate(options);
+        // Every room of the demo hotel, suites included, gets cards at once.
+        cards::EnsureCardStationSchema();
+        cards::NumberDemoLocks();
         QTextStream out(stdout);
         out << FSDM->DB.defaultDatabaseName() << ": " << counts.rooms << " rooms, " << counts.agencies << " agencies, "
             << counts.reservations << " reservations, " << counts.guests << " guests, " << counts.folioLines
