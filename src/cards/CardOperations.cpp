@@ -2,8 +2,8 @@
 
 #include "cards/CardData.h"
 #include "cards/CardError.h"
-#include "cards/EncoderLibrary.h"
 #include "cards/CardLog.h"
+#include "cards/EncoderLibrary.h"
 #include "cards/EncoderMessages.h"
 #include "cards/EncoderParameters.h"
 #include "cards/KeyTrail.h"
@@ -13,6 +13,7 @@
 #include "app/TFSDM.h"
 #include "core/CodePage.h"
 #include "core/UserInterface.h"
+#include "data/ParameterStore.h"
 #include "data/SqlLiterals.h"
 #include "data/SqlRoutines.h"
 #include "users/PasswordPrompts.h"
@@ -156,7 +157,20 @@ ReadCard CardOperations::readCard(const std::function<void()>& refreshList) cons
     ui().showMessageBox(QStringLiteral("KART BİLGİLERİ "), card.text, MessageKind::Info);
     if (refreshList)
         refreshList();
+    offerCheckoutErase(card);
     return card;
+}
+
+bool CardOperations::offerCheckoutErase(const ReadCard& card) const
+{
+    if (GetParam(QStringLiteral("KapiKart"), QStringLiteral("Cikista Kart Sil"), QStringLiteral("0"))
+        != QLatin1String("1"))
+        return false;
+    if (card.end.size() != 10 || card.end >= cardTime(clock_()))
+        return false;
+    if (!Confirm(QStringLiteral("Kartın konaklaması bitmiş (ÇIKIŞ :%1).\r\nKart silinsin mi?").arg(readTime(card.end))))
+        return false;
+    return eraseCard(Confirmation::AlreadyGiven);
 }
 
 bool CardOperations::eraseCard(Confirmation confirmation) const

@@ -60,6 +60,8 @@ public:
 
     // "Kart Oku": reads the card, sounds the encoder, shows the card in a
     // message box captioned "KART BİLGİLERİ ", then refreshes the list.
+    // When "KapiKart" / "Cikista Kart Sil" is "1" and the card's stay has
+    // ended, the erase is offered right after (checkout).
     ReadCard readCard(const std::function<void()>& refreshList = {}) const;
 
     // "Kart Sil": after "Kapı Kartı Silinecek?" erases the card on the encoder
@@ -81,6 +83,8 @@ public:
 private:
     struct Stay;
     WrittenCard write(const Stay& stay) const;
+    // Whether the card was erased.
+    bool offerCheckoutErase(const ReadCard& card) const;
 
     const EncoderLibrary& encoder_;
     Clock clock_;

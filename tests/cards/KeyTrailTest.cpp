@@ -8,6 +8,7 @@
 #include "cards/KeyTrail.h"
 
 #include "app/TFSDM.h"
+#include "data/ParameterStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -231,6 +232,35 @@ TEST_F(KeyTrailTest, TheReplyWaitIsASetting)
     ::setenv("BTLOCK_REPLY_TIMEOUT", "6000", 1);
     const auto restore = qScopeGuard([] { ::unsetenv("BTLOCK_REPLY_TIMEOUT"); });
     EXPECT_EQ(operations.writeManualCard({QStringLiteral("101"), now, now.addDays(1)}).lockNumber, 4101);
+}
+
+TEST_F(KeyTrailTest, ACardWhoseStayEndedIsOfferedForErasingAfterTheRead)
+{
+    const QString question = QStringLiteral("Kartın konaklaması bitmiş (ÇIKIŞ :%1 12:00).\r\nKart silinsin mi?")
+                                 .arg(now.toString(QStringLiteral("dd.MM.yyyy")));
+    operations.writeManualCard({QStringLiteral("101"), now, QDateTime(now.date(), QTime(12, 0))});
+    struct Read {
+        const char* name;
+        const char* setting;
+        QTime at;
+        bool asked;
+    };
+    const Read reads[] = {{"switch off", "0", QTime(13, 0), false},
+                          {"stay not ended", "1", QTime(11, 59), false},
+                          {"checkout", "1", QTime(12, 1), true}};
+    for (const Read& read : reads) {
+        SCOPED_TRACE(read.name);
+        SetParam(QStringLiteral("KapiKart"), QStringLiteral("Cikista Kart Sil"), QString::fromLatin1(read.setting));
+        now = QDateTime(now.date(), read.at);
+        user.clear();
+        user.answerConfirm(true);
+        operations.readCard();
+        EXPECT_EQ(user.texts(MessageKind::Question).contains(question), read.asked);
+        EXPECT_EQ(user.texts(MessageKind::Info).contains(QStringLiteral("Kart Silindi!")), read.asked);
+    }
+    EXPECT_EQ(errorOf([&] { operations.readCard(); }),
+              QStringLiteral("Kart Okunamadı.\rHata : 8 — Kart boş veya silinmiş"));
+    EXPECT_EQ(count(QStringLiteral("ANAHTARLOG"), QStringLiteral("ISLEM='Kart Sil' AND SONUC=0")), 1);
 }
 
 } // namespace

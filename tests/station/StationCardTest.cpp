@@ -118,9 +118,7 @@ TEST_F(StationCardTest, StartNotBeforeEndIsRefusedOnBothTabsFromTheKeyboard)
              .arg(QStringLiteral("'") + QDate::currentDate().toString(QStringLiteral("MM.dd.yyyy")) + QLatin1Char('''),
                   QStringLiteral("'12.30.1899 ") + leaving.toString(QStringLiteral("HH:mm")) + QLatin1Char(''')));
     QWidget& rows = station->listView().rows();
-    rows.setFocus();
-    QTest::keyClick(&rows, Qt::Key_F5); // the list read again
-    station->cbRez->click();
+    station->cbRez->click(); // the list read again
     station->cbRez->click();
     rows.setFocus();
     QTest::keyClick(&rows, Qt::Key_End);
@@ -145,12 +143,15 @@ TEST_F(StationCardTest, StartNotBeforeEndIsRefusedOnBothTabsFromTheKeyboard)
     ASSERT_EQ(station->PCKartYaz->currentWidget(), station->TSManual);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), station->edtOdano);
-    station->edtOdano->selectAll();
+    QTest::keyClick(station->edtOdano, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(station->edtOdano, QStringLiteral("101"));
     QTest::keyClick(station->edtOdano, Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), station->dtCin);
-    for (int day = 0; day < 3; ++day) // the day section: three days on, after the departure
-        QTest::keyClick(station->dtCin, Qt::Key_Up);
+    // Day, month, then the year section: a year on, after the departure.
+    QTest::keyClick(station->dtCin, Qt::Key_Tab);
+    QTest::keyClick(station->dtCin, Qt::Key_Tab);
+    QTest::keyClick(station->dtCin, Qt::Key_Up);
+    ASSERT_GT(station->dtCin->dateTime(), station->dtCout->dateTime());
     QTest::keyClick(station->dtCin, Qt::Key_F2);
     ASSERT_TRUE(waitUntil([this] { return !user.events().isEmpty(); }));
     const QString format = QStringLiteral("dd.MM.yyyy HH:mm");
