@@ -45,8 +45,11 @@ void TFMain::WriteCard()
         if (PCKartYaz->currentWidget() == TSManual)
             operations_.writeManualCard({edtOdano->text(), dtCin->dateTime(), dtCout->dateTime()});
         else {
-            operations_.writeGuestCard(selectedGuest(*tDBG));
-            RefreshList(); // the guest's "Anahtar Sayısı" has grown
+            const cards::GuestRow guest = selectedGuest(*tDBG);
+            operations_.writeGuestCard(guest);
+            // The guest's "Anahtar Sayısı" has grown: read the list again and stay on the guest.
+            data::ReopenDataSet(*tDBG);
+            tDBG->locate(QStringLiteral("KNO;SIRA"), {guest.kno, guest.sira});
         }
     });
 }

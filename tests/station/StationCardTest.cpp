@@ -115,8 +115,8 @@ TEST_F(StationCardTest, StartNotBeforeEndIsRefusedOnBothTabsFromTheKeyboard)
     // Leaving today a few minutes from now, yet arriving at 23:59.
     const QTime leaving = QTime(now.hour(), now.minute()).addSecs(5 * 60);
     exec(QStringLiteral("UPDATE RES SET COUTTARIHI=%1, CISAATI='12.30.1899 23:59', COSAATI=%2 WHERE KNO=2")
-             .arg(QStringLiteral("'") + QDate::currentDate().toString(QStringLiteral("MM.dd.yyyy")) + QLatin1Char('''),
-                  QStringLiteral("'12.30.1899 ") + leaving.toString(QStringLiteral("HH:mm")) + QLatin1Char(''')));
+             .arg(QStringLiteral("'") + QDate::currentDate().toString(QStringLiteral("MM.dd.yyyy")) + QLatin1Char('\''),
+                  QStringLiteral("'12.30.1899 ") + leaving.toString(QStringLiteral("HH:mm")) + QLatin1Char('\'')));
     QWidget& rows = station->listView().rows();
     station->cbRez->click(); // the list read again
     station->cbRez->click();
