@@ -15,16 +15,11 @@ export KARTBAS_USER="${KARTBAS_USER:-S}"
 export KARTBAS_PASSWORD="${KARTBAS_PASSWORD:-}"
 cli=(build/bin/kartbas-cli --user "$KARTBAS_USER")
 
-# The first run makes the demo hotel and gives every room a lock number;
-# later runs keep what the station wrote.
+# The first run makes the demo hotel (every room with its lock number); later
+# runs keep what the station wrote.
 rooms=$("${cli[@]}" sql "SELECT COUNT(*) AS N FROM ODALAR" 2>/dev/null | tail -n 1 || true)
 if [ "${rooms:-0}" = "0" ]; then
   "${cli[@]}" demo-db
-  "${cli[@]}" guests > /dev/null 2>&1 # makes the station's tables, the lock-room table filled from the rooms
-  "${cli[@]}" sql "UPDATE KAPIKILITODALAR SET LOCKNO=ODANO WHERE LOCKNO IS NULL AND ODANO NOT LIKE '%S'" > /dev/null
-  # A suite (1205S) is looked up without its "S".
-  "${cli[@]}" sql "INSERT INTO KAPIKILITODALAR (ODANO, KAPIKILITODANO, LOCKNO) SELECT REPLACE(ODANO, 'S', ''), ODANO, \
-REPLACE(ODANO, 'S', '') FROM ODALAR WHERE ODANO LIKE '%S' AND REPLACE(ODANO, 'S', '') NOT IN (SELECT ODANO FROM KAPIKILITODALAR)" > /dev/null
 fi
 
 # The simulated encoder, on the port the station's parameter names; it stops with the station.

@@ -9,6 +9,7 @@ packages=(
   libicu-dev libcurl4-openssl-dev libxlsxwriter-dev libcups2-dev cups-daemon cups-client
   libgtest-dev libgmock-dev libbenchmark-dev python3-pyftpdlib
   xvfb xauth fonts-dejavu-core
+  gcc-mingw-w64-x86-64 g++-mingw-w64-x86-64
 )
 
 missing=()

@@ -9,6 +9,7 @@ namespace kb::cards {
 namespace {
 
 constexpr int kCardRoomWidth = 6;
+constexpr int kMaxRoomLength = 15;
 
 QString hhmm(const QTime& time)
 {
@@ -45,6 +46,25 @@ void checkDeparture(const QDate& departureDate, const QTime& departureTime, cons
         throw CardError(Translated(QStringLiteral("Çıkış Tarihi Bugünden Önce Olamaz!")));
     if (departureDate == today && minuteOfDay(departureTime) <= minuteOfDay(now.time()))
         throw CardError(Translated(QStringLiteral("Çıkış Saati Şimdiki Saatten Önce Olamaz!")));
+}
+
+void checkRoom(const QString& room)
+{
+    if (room.trimmed().isEmpty())
+        throw CardError(QStringLiteral("Oda numarası girilmemiş; kart yazılmadı."));
+    if (room.size() > kMaxRoomLength)
+        throw CardError(QStringLiteral("Oda numarası \"%1\" %2 karakterden uzun; kart yazılmadı.")
+                            .arg(room)
+                            .arg(kMaxRoomLength));
+}
+
+void checkStartBeforeEnd(const QString& start, const QString& end)
+{
+    // Same-width YYMMDDHHMM texts of one century compare as the times they hold.
+    if (start < end)
+        return;
+    throw CardError(QStringLiteral("Kartın başlangıcı (%1) bitişinden (%2) önce olmalı; kart yazılmadı.")
+                        .arg(readTime(start), readTime(end)));
 }
 
 QString guestStart(const QDateTime& serverTimeLess30, const QDate& arrivalDate, const QTime& arrivalTime,

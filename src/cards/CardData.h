@@ -15,6 +15,14 @@ QString cardTime(const QDateTime& moment);
 // Olamaz!") by throwing CardError. A missing date counts as long past.
 void checkDeparture(const QDate& departureDate, const QTime& departureTime, const QDateTime& now);
 
+// Refuses a room the card cannot carry (empty, or longer than the guest
+// list's 15 characters) by throwing CardError.
+void checkRoom(const QString& room);
+
+// Refuses a card whose start (YYMMDDHHMM) is not before its end, naming both
+// times, by throwing CardError: such a card opens no door.
+void checkStartBeforeEnd(const QString& start, const QString& end);
+
 // The start of a guest's card: on the server's date (its time less half an
 // hour) at the arrival time when that date is later than today; otherwise
 // today at the later of the arrival time and now. A guest who arrived on an

@@ -1,6 +1,6 @@
 #include "cards/CardStation.h"
 
-#include "users/PasswordPrompts.h"
+#include "cards/ManualCardGuard.h"
 
 namespace kb::cards {
 
@@ -13,7 +13,7 @@ CardTab CardStation::selectTab(CardTab tab)
     tab_ = tab;
     if (tab != CardTab::Manual)
         return tab_;
-    if (!users::AskOperationPassword(QStringLiteral("Manuel Kart Sifresi")))
+    if (!AuthoriseManualCard())
         tab_ = CardTab::Auto;
     const QDateTime now = clock_();
     manual_.from = now;

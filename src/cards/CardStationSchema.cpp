@@ -4,6 +4,7 @@
 
 #include "data/ParameterStore.h"
 #include "data/Schema.h"
+#include "data/SqlLiterals.h"
 #include "data/SqlRoutines.h"
 
 namespace kb::cards {
@@ -35,6 +36,13 @@ bool notDoneYet(const QString& key)
     return GetParam(kSection, key, QStringLiteral("0")) == QLatin1String("0");
 }
 
+bool hasColumn(const QString& table, const QString& column)
+{
+    return SqlHasRows(QStringLiteral("SELECT SYSCOLUMNS.NAME FROM SYSCOLUMNS INNER JOIN SYSOBJECTS ON "
+                                     "SYSOBJECTS.id = SYSCOLUMNS.id WHERE SYSCOLUMNS.NAME = ")
+                      + QuotedSql(column) + QStringLiteral(" AND SYSOBJECTS.name = ") + QuotedSql(table));
+}
+
 } // namespace
 
 void EnsureGuestView()
@@ -56,11 +64,14 @@ void MigrateLockNumbers()
 {
     if (!notDoneYet(kLockNumbersMoved))
         return;
-    // On a table made above all three fail (LOCKNO is there, DAINO is not);
-    // each failure is reported and the marker is set all the same.
-    RunSqlWide(QStringLiteral("ALTER TABLE KAPIKILITODALAR ADD LOCKNO NVARCHAR(10)"));
-    RunSqlWide(QStringLiteral("UPDATE KAPIKILITODALAR SET LOCKNO=DAINO"));
-    RunSqlWide(QStringLiteral("ALTER TABLE KAPIKILITODALAR DROP COLUMN DAINO"));
+    // Only the older layout has DAINO; a table made above already has LOCKNO,
+    // and the statements would only fail on it. Failures are reported and the
+    // marker is set all the same.
+    if (hasColumn(QStringLiteral("KAPIKILITODALAR"), QStringLiteral("DAINO"))) {
+        RunSqlWide(QStringLiteral("ALTER TABLE KAPIKILITODALAR ADD LOCKNO NVARCHAR(10)"));
+        RunSqlWide(QStringLiteral("UPDATE KAPIKILITODALAR SET LOCKNO=DAINO"));
+        RunSqlWide(QStringLiteral("ALTER TABLE KAPIKILITODALAR DROP COLUMN DAINO"));
+    }
     SetParam(kSection, kLockNumbersMoved, QStringLiteral("1"));
 }
 
@@ -68,14 +79,18 @@ void EnsureKeyTables()
 {
     EnsureTable(QStringLiteral("ANAHTARLOG"), QStringLiteral("ANAHTARLOGID"), kKeyLogColumns);
     EnsureTable(QStringLiteral("ANAHTAR"), QStringLiteral("KNO"), kKeyColumns);
+    // What each trail row did and how the encoder answered.
+    EnsureField(QStringLiteral("ANAHTARLOG"), QStringLiteral("ISLEM"), QStringLiteral("NVARCHAR(30) NULL"));
+    EnsureField(QStringLiteral("ANAHTARLOG"), QStringLiteral("SONUC"), QStringLiteral("INT NULL"));
 }
 
 void EnsureCardStationSchema()
 {
+    // The key tables first: the guest view counts the keys of ANAHTAR.
+    EnsureKeyTables();
     EnsureGuestView();
     EnsureLockRoomTable();
     MigrateLockNumbers();
-    EnsureKeyTables();
 }
 
 } // namespace kb::cards

@@ -6,7 +6,7 @@
 namespace kb::cards {
 
 const QString GuestViewName = QStringLiteral("VWFO_REZKISI");
-const QString GuestViewVersion = QStringLiteral("34");
+const QString GuestViewVersion = QStringLiteral("35");
 const QString GuestViewSql = QStringLiteral(
     " SELECT     dbo.REZKISI.REZKISIID, dbo.REZKISI.SIRA, dbo.REZKISI.KNO, dbo.REZKISI.MID, dbo.REZKISI.KLIMITI,\r\n"
     " dbo.RES.CITARIHI AS KCIN, dbo.RES.COUTTARIHI AS KCO,\r\n"
@@ -15,7 +15,8 @@ const QString GuestViewSql = QStringLiteral(
     " dbo.REZKISI.MKARTNO, dbo.RES.DURUM, dbo.RES.KISI, dbo.RES.ODANO, dbo.ACENTA.KODU, dbo.RES.CITARIHI,"
     " dbo.RES.COUTTARIHI, dbo.REZKISI.CI AS GELDI, dbo.REZKISI.CO AS AYRILDI,\r\n"
     " ISNULL(dbo.REZKISI.AD, '') + ' ' + ISNULL(dbo.REZKISI.SOYAD, '') AS ADI, dbo.RES.CISAATI, dbo.RES.COSAATI,"
-    " dbo.RES.SHARENO, dbo.RES.ODA, dbo.RES.ANAHTAR\r\n"
+    " dbo.RES.SHARENO, dbo.RES.ODA,\r\n"
+    " ISNULL((SELECT SAYISI FROM dbo.ANAHTAR WHERE dbo.ANAHTAR.KNO = dbo.RES.KNO), 0) AS ANAHTAR\r\n"
     " FROM dbo.REZKISI INNER JOIN dbo.RES ON dbo.REZKISI.KNO = dbo.RES.KNO INNER JOIN dbo.ACENTA ON"
     " dbo.RES.ACENTAID = dbo.ACENTA.ACENTAID\r\n"
     " WHERE (dbo.RES.DURUM IN ('R', 'I')) AND (ISNULL(dbo.RES.ODANO, N'') <> N'')");

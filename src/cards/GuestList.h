@@ -15,6 +15,7 @@ namespace kb::cards {
 // view VWFO_REZKISI.
 
 // The view's version and SELECT, as the station makes sure of it at start.
+// Its ANAHTAR is the reservation's key count of the station's own table ANAHTAR.
 extern const QString GuestViewName;
 extern const QString GuestViewVersion;
 extern const QString GuestViewSql;

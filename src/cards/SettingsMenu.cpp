@@ -40,7 +40,7 @@ bool SettingsMenu::lockRooms() const
 {
     if (!users::AskSystemPassword())
         return false;
-    windows_.openTable(QStringLiteral("KAPIKILITODALAR"), QStringLiteral("Kapı Kilit Oda Tanimlari"));
+    windows_.openTable(QStringLiteral("KAPIKILITODALAR"), QString(), QStringLiteral("Kapı Kilit Oda Tanimlari"));
     return true;
 }
 
@@ -48,7 +48,20 @@ bool SettingsMenu::keyLog() const
 {
     if (!users::AskSystemPassword())
         return false;
-    windows_.openTable(QStringLiteral("ANAHTARLOG"), QStringLiteral("Anahtar Log Kayitlari Listesi"));
+    windows_.openTable(QStringLiteral("ANAHTARLOG"), QString(), QStringLiteral("Anahtar Log Kayitlari Listesi"));
+    return true;
+}
+
+bool SettingsMenu::keyHistory(qlonglong kno) const
+{
+    if (kno <= 0) {
+        ShowInfo(QStringLiteral("Anahtar geçmişi için listeden bir rezervasyon seçiniz."));
+        return false;
+    }
+    if (!users::AskSystemPassword())
+        return false;
+    windows_.openTable(QStringLiteral("ANAHTARLOG"), QStringLiteral("KNO=") + QString::number(kno),
+                       QStringLiteral("Anahtar Geçmişi - KNo ") + QString::number(kno));
     return true;
 }
 

@@ -9,10 +9,11 @@ namespace kb::cards {
 // system password first; refused, nothing opens.
 
 // What the station opens: the parameter-table form TFConfig in list mode
-// with a filter, or a table form on a table with a caption.
+// with a filter, or a table form on a table with a filter (empty: all rows)
+// and a caption.
 struct SettingsWindows {
     std::function<void(const QString& filter)> openParameters;
-    std::function<void(const QString& table, const QString& caption)> openTable;
+    std::function<void(const QString& table, const QString& filter, const QString& caption)> openTable;
 };
 
 // "Çalışma Parametreleri": the card parameters of this program and the
@@ -30,6 +31,9 @@ public:
     bool computerParameters() const;
     bool lockRooms() const;     // "Kapı Kilit Oda Tanımları"
     bool keyLog() const;        // "Anahtar Log Kayıt Listesi"
+    // "Anahtar Geçmişi": the key trail of the selected reservation; with no
+    // reservation selected (Kno 0) it says so and opens nothing.
+    bool keyHistory(qlonglong kno) const;
 
 private:
     SettingsWindows windows_;

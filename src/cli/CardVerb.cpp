@@ -4,6 +4,7 @@
 #include "cards/CardOperations.h"
 #include "cards/CardStationSchema.h"
 #include "cards/EncoderLibrary.h"
+#include "cards/ManualCardGuard.h"
 #include "core/UserInterface.h"
 
 namespace kb::cli {
@@ -48,6 +49,11 @@ int write(QStringList args, const cards::CardOperations& operations)
         card.from = timeOption(args, QStringLiteral("--from"));
         card.to = timeOption(args, QStringLiteral("--to"));
         requireNoMore(args, QStringLiteral("write"));
+        // The station asks this password on entering its hand-entry tab; a shell asks it too.
+        if (!withPasswordFrom(QStringLiteral("KARTBAS_MANUAL_PASSWORD"), [] { return cards::AuthoriseManualCard(); })) {
+            ui().showError(QStringLiteral("Kart yazılmadı: \"Manuel Kart Sifresi\" doğru girilmedi."));
+            return Failed;
+        }
         operations.writeManualCard(card);
         return Done;
     }

@@ -1,5 +1,10 @@
 #include "cli/Verbs.h"
 
+#include "users/PasswordPrompts.h"
+
+#include <QProcessEnvironment>
+#include <QScopeGuard>
+
 namespace kb::cli {
 
 QString textOption(QStringList& args, const QString& name)
@@ -25,6 +30,17 @@ std::optional<int> intOption(QStringList& args, const QString& name)
         throw UsageError{name + QStringLiteral(" needs a whole number")};
     args.remove(at, 2);
     return value;
+}
+
+bool withPasswordFrom(const QString& variable, const std::function<bool()>& ask)
+{
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!environment.contains(variable))
+        return ask();
+    const QString password = environment.value(variable);
+    users::setPasswordPrompt([password](const QString&) { return std::optional<QString>(password); });
+    const auto restore = qScopeGuard([] { users::setPasswordPrompt({}); });
+    return ask();
 }
 
 } // namespace kb::cli

@@ -1,5 +1,7 @@
 #include "cli/Verbs.h"
 
+#include "cards/CardStationSchema.h"
+#include "cards/LockNumbers.h"
 #include "core/UserInterface.h"
 #include "db/ConnectionString.h"
 #include "db/EngineFactory.h"
@@ -39,6 +41,9 @@ int runDemoDbVerb(const QStringList& arguments)
         auto engine = db::createEngine(FSDM->DB.connectionString(), FSDM->DB.environment());
         engine->open();
         const demo::DemoCounts counts = demo::DemoDataGenerator(*engine).generate(options);
+        // Every room of the demo hotel, suites included, gets cards at once.
+        cards::EnsureCardStationSchema();
+        cards::NumberDemoLocks();
         QTextStream out(stdout);
         out << FSDM->DB.defaultDatabaseName() << ": " << counts.rooms << " rooms, " << counts.agencies << " agencies, "
             << counts.reservations << " reservations, " << counts.guests << " guests, " << counts.folioLines

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace kb::cli {
@@ -30,6 +31,8 @@ int runGuestsVerb(const QStringList& args);
 // card write (--kno N --sira S | --room R --from T --to T) | card read | card erase
 // | card clear-number --kno N --sira S [--yes]: the card station's card operations.
 int runCardVerb(const QStringList& args);
+// keys [--kno N]: the key trail, newest first, after the system password.
+int runKeysVerb(const QStringList& args);
 // script TEXT: runs a command script with the host functions of the menus.
 int runScriptVerb(const QStringList& args);
 // locate KNO: asks the station of this program folder to show the
@@ -41,5 +44,10 @@ int runLocateVerb(const QStringList& args);
 // is a UsageError.
 QString textOption(QStringList& args, const QString& name);
 std::optional<int> intOption(QStringList& args, const QString& name);
+
+// Runs Ask with every password prompt answered from the environment variable
+// when it is set (even empty); otherwise the prompts go to the terminal.
+// Passwords never come from arguments. Returns what Ask returns.
+bool withPasswordFrom(const QString& variable, const std::function<bool()>& ask);
 
 } // namespace kb::cli

@@ -41,6 +41,7 @@ const char* const kUsage =
     "  card read | card erase           read or erase the card in the encoder\n"
     "  card clear-number --kno N --sira S [--yes]\n"
     "                                   clear the guest's card number\n"
+    "  keys [--kno N]                   print the key trail, newest first\n"
     "  locate KNO                       show the reservation on the running station (no login)\n";
 
 // Start-up as the station does it, without windows: settings, connection.
@@ -76,6 +77,7 @@ int main(int argc, char* argv[])
         {QStringLiteral("report"), cli::runReportVerb},
         {QStringLiteral("guests"), cli::runGuestsVerb},
         {QStringLiteral("card"), cli::runCardVerb},
+        {QStringLiteral("keys"), cli::runKeysVerb},
         {QStringLiteral("script"), cli::runScriptVerb},
     };
     try {

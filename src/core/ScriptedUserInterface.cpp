@@ -44,26 +44,26 @@ std::optional<QVariant> ScriptedUserInterface::nextAnswer()
     return answer;
 }
 
-void ScriptedUserInterface::showMessage(const QString& text) { events_.push_back({MessageKind::Plain, text}); }
+void ScriptedUserInterface::showMessage(const QString& text) { events_.push_back({MessageKind::Plain, text, busy_}); }
 void ScriptedUserInterface::showMessageBox(const QString& caption, const QString& text, MessageKind icon)
 {
     captions_.push_back(caption);
-    events_.push_back({icon, text});
+    events_.push_back({icon, text, busy_});
 }
-void ScriptedUserInterface::showInfo(const QString& text) { events_.push_back({MessageKind::Info, text}); }
-void ScriptedUserInterface::showWarning(const QString& text) { events_.push_back({MessageKind::Warning, text}); }
-void ScriptedUserInterface::showError(const QString& text) { events_.push_back({MessageKind::Error, text}); }
+void ScriptedUserInterface::showInfo(const QString& text) { events_.push_back({MessageKind::Info, text, busy_}); }
+void ScriptedUserInterface::showWarning(const QString& text) { events_.push_back({MessageKind::Warning, text, busy_}); }
+void ScriptedUserInterface::showError(const QString& text) { events_.push_back({MessageKind::Error, text, busy_}); }
 
 bool ScriptedUserInterface::confirm(const QString& text)
 {
-    events_.push_back({MessageKind::Question, text});
+    events_.push_back({MessageKind::Question, text, busy_});
     const auto answer = nextAnswer();
     return answer && answer->toBool();
 }
 
 YesNoCancel ScriptedUserInterface::askYesNoCancel(const QString& text)
 {
-    events_.push_back({MessageKind::Question, text});
+    events_.push_back({MessageKind::Question, text, busy_});
     const auto answer = nextAnswer();
     return answer ? static_cast<YesNoCancel>(answer->toInt()) : YesNoCancel::Cancel;
 }
@@ -71,7 +71,7 @@ YesNoCancel ScriptedUserInterface::askYesNoCancel(const QString& text)
 std::optional<QString> ScriptedUserInterface::askText(const QString& caption, const QString& prompt,
                                                       const QString&, bool)
 {
-    events_.push_back({MessageKind::Question, caption + QLatin1String(": ") + prompt});
+    events_.push_back({MessageKind::Question, caption + QLatin1String(": ") + prompt, busy_});
     const auto answer = nextAnswer();
     if (!answer || answer->isNull())
         return std::nullopt;
@@ -80,7 +80,7 @@ std::optional<QString> ScriptedUserInterface::askText(const QString& caption, co
 
 QString ScriptedUserInterface::chooseOpenFile(const QString& caption, const QString&, const QString&)
 {
-    events_.push_back({MessageKind::Question, caption});
+    events_.push_back({MessageKind::Question, caption, busy_});
     const auto answer = nextAnswer();
     return answer ? answer->toString() : QString();
 }

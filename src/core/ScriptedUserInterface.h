@@ -17,6 +17,7 @@ public:
     struct Event {
         MessageKind kind;
         QString text;
+        bool busy = false; // the wait cursor was showing when it was shown or asked
     };
 
     // Answers, consumed in order by the questions that need them.

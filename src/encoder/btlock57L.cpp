@@ -16,7 +16,6 @@ namespace kb::encoder {
 
 namespace {
 
-constexpr std::chrono::milliseconds kReplyTimeout {2000};
 constexpr int kReadAttempts = 3;
 const char* const kShortFieldValue = "0000";
 const char* const kLongFieldValue = "00000000";
@@ -52,8 +51,10 @@ int withEncoder(int port, const std::function<int(EncoderLink&)>& operation)
     try {
         const std::string iniPath = (std::filesystem::path(libraryFolder()) / "btlock.ini").string();
         SerialPort serial(deviceForPort(port, processEnvironment, iniPath), baudRate(processEnvironment, iniPath));
-        EncoderLink link(serial, kReplyTimeout);
+        EncoderLink link(serial, std::chrono::milliseconds(replyTimeoutMs(processEnvironment, iniPath)));
         return operation(link);
+    } catch (const PortBusyError&) {
+        return BTLOCK_ERR_PORT_BUSY;
     } catch (const PortOpenError&) {
         return BTLOCK_ERR_PORT_OPEN;
     } catch (...) {

@@ -9,7 +9,11 @@
  * environment variable BTLOCK_PORT_<n>, else from key <n> of section [Ports] of
  * btlock.ini beside the library, else the platform's n-th serial port (COM<n>, or
  * /dev/ttyS<n-1>). The line speed is BTLOCK_BAUD, else [Serial] Baud of the same
- * file, else 9600.
+ * file, else 9600. The wait for each reply of the encoder is BTLOCK_REPLY_TIMEOUT,
+ * else [Serial] ReplyTimeout of the same file, in milliseconds, else 2000.
+ *
+ * A port is held by one program at a time while an entry runs: a second program
+ * that calls meanwhile gets BTLOCK_ERR_PORT_BUSY at once.
  *
  * Integers are 32 bits. Texts are zero-terminated 8-bit strings. Times are ten
  * digits YYMMDDHHMM. Every entry returns BTLOCK_OK (0) or one of the error codes
@@ -35,10 +39,11 @@
 #define BTLOCK_ERR_BAD_PASSWORD 3   /* the card does not open with this hotel password and sector */
 #define BTLOCK_ERR_WRITE_FAILED 4   /* the card did not take the data; it may hold the old data */
 #define BTLOCK_ERR_BAD_REPLY 5      /* the encoder's replies were garbled (checksum, framing) */
-#define BTLOCK_ERR_PORT_OPEN 6      /* the port's device cannot be opened (missing, busy, not a serial port, unsupported speed) */
+#define BTLOCK_ERR_PORT_OPEN 6      /* the port's device cannot be opened (missing, not a serial port, unsupported speed) */
 #define BTLOCK_ERR_BAD_ARGUMENT 7   /* an argument is out of range; nothing was sent to the encoder */
 #define BTLOCK_ERR_CARD_EMPTY 8     /* the card is blank or erased: nothing to read */
 #define BTLOCK_ERR_INTERNAL 9       /* the library itself failed (out of memory) */
+#define BTLOCK_ERR_PORT_BUSY 10     /* another program is using the encoder's port */
 
 /* Sizes of the caller's buffers for Read_Guest_Card, terminator included. */
 #define BTLOCK_ROOM_BUFFER_SIZE 7

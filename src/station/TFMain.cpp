@@ -1,6 +1,7 @@
 #include "station/TFMain.h"
 
 #include "cards/CardStationSchema.h"
+#include "cards/ManualCardGuard.h"
 #include "core/ProgramFolder.h"
 #include "data/ParameterStore.h"
 #include "data/SqlRoutines.h"
@@ -15,7 +16,6 @@
 #include "session/TFSDM.h"
 #include "station/GuestCard.h"
 #include "station/LocateChannel.h"
-#include "users/PasswordPrompts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,12 +33,6 @@
 #endif
 
 namespace kb::station {
-
-namespace {
-
-const QString kManualCardPassword = QStringLiteral("Manuel Kart Sifresi");
-
-} // namespace
 
 TFMain::TFMain(QWidget* parent) : forms::TFStdDev(parent)
 {
@@ -215,7 +209,7 @@ void TFMain::manualTabChanged(int index)
 {
     if (PCKartYaz->widget(index) != TSManual)
         return;
-    if (!users::AskOperationPassword(kManualCardPassword)) {
+    if (!cards::AuthoriseManualCard()) {
         const QSignalBlocker quiet(PCKartYaz);
         PCKartYaz->setCurrentWidget(TSOto);
     }

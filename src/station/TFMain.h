@@ -110,8 +110,6 @@ private:
     void showRack(bool rack);
     void reopenList();
     void startLocateServer();
-    // Runs a card operation with the wait cursor; errors are shown.
-    void runCardOperation(const std::function<void()>& operation);
 
     cards::EncoderLibrary encoder_;
     cards::CardOperations operations_{encoder_};

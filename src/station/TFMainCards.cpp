@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScopeGuard>
 #include <QTabWidget>
 
 namespace kb::station {
@@ -24,19 +23,14 @@ cards::SettingsMenu settingsMenu()
         [](const QString& filter) {
             forms::OpenRegisteredForm(QStringLiteral("TFConfig"), forms::ListMode, true, filter);
         },
-        [](const QString& table, const QString& caption) { forms::OpenTableForm(table, QString(), caption); },
+        [](const QString& table, const QString& filter, const QString& caption) {
+            forms::OpenTableForm(table, filter, caption);
+        },
     });
 }
 
 } // namespace
 
-void TFMain::runCardOperation(const std::function<void()>& operation)
-{
-    // The encoder library's waits are bounded; meanwhile the operator sees the wait cursor.
-    ui().setBusy(true);
-    const auto idle = qScopeGuard([] { ui().setBusy(false); });
-    runGuarded(operation);
-}
 
 // The selected guest; an empty list gives a guest without dates, whom the
 // departure check refuses.
@@ -47,22 +41,27 @@ static cards::GuestRow selectedGuest(const data::TDDSet& list)
 
 void TFMain::WriteCard()
 {
-    runCardOperation([this] {
+    runGuarded([this] {
         if (PCKartYaz->currentWidget() == TSManual)
             operations_.writeManualCard({edtOdano->text(), dtCin->dateTime(), dtCout->dateTime()});
-        else
-            operations_.writeGuestCard(selectedGuest(*tDBG));
+        else {
+            const cards::GuestRow guest = selectedGuest(*tDBG);
+            operations_.writeGuestCard(guest);
+            // The guest's "Anahtar Sayısı" has grown: read the list again and stay on the guest.
+            data::ReopenDataSet(*tDBG);
+            tDBG->locate(QStringLiteral("KNO;SIRA"), {guest.kno, guest.sira});
+        }
     });
 }
 
 void TFMain::ReadCard()
 {
-    runCardOperation([this] { operations_.readCard([this] { RefreshList(); }); });
+    runGuarded([this] { operations_.readCard([this] { RefreshList(); }); });
 }
 
 void TFMain::EraseCard()
 {
-    runCardOperation([this] { operations_.eraseCard(); });
+    runGuarded([this] { operations_.eraseCard(); });
 }
 
 void TFMain::ClearCardNumber()
@@ -95,6 +94,8 @@ void TFMain::buildSettingsMenu()
     item("mnuYetkilendirmeKarti", QStringLiteral("Yetkilendirme Kartını Oku"), [this] { ReadAuthorisationCard(); });
     item("mnuKapiKilitOdaTanimlari", QStringLiteral("Kapı Kilit Oda Tanımları"), [] { settingsMenu().lockRooms(); });
     item("mnuAnahtarLogListesi", QStringLiteral("Anahtar Log Kayıt Listesi"), [] { settingsMenu().keyLog(); });
+    item("mnuAnahtarGecmisi", QStringLiteral("Seçili Rezervasyonun Anahtar Geçmişi"),
+         [this] { settingsMenu().keyHistory(selectedGuest(*tDBG).kno); });
 }
 
 } // namespace kb::station

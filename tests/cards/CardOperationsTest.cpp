@@ -114,7 +114,7 @@ TEST_F(CardOperationsTest, EveryWriteOfTheDayIsLoggedInOneFileBeforeTheEncoderIs
     operations.writeManualCard({QStringLiteral("101"), now, now.addDays(2)});
     QFile(dir.filePath(QStringLiteral("cards/no-card"))).open(QIODevice::WriteOnly); // the card taken out
     EXPECT_EQ(errorOf([&] { operations.writeManualCard({QStringLiteral("101"), now, now.addDays(3)}); }),
-              QStringLiteral("Kart Yazılamadı.\rHata : 2"));
+              QStringLiteral("Kart Yazılamadı.\rHata : 2 — Okuyucuda kart yok"));
 
     EXPECT_EQ(cardLogEntries(now.date()), 3);
     const QString log = cardLog(now.date());
@@ -146,11 +146,18 @@ TEST_P(LockNumberTest, ThatIsNotAWholeNumberStopsAfterTheLogLineAndSendsNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LockNumberTest,
-    testing::Values(LockCase {"NoRow", QVariant(), "'' is not a valid integer value"},
+    testing::Values(LockCase {"NoRow", QVariant(),
+                              "305 odasına kart yazılamaz: kilit numarası girilmemiş.\rKilit numarasını Ayarlar "
+                              "menüsündeki \"Kapı Kilit Oda Tanımları\" ekranında giriniz."},
                     LockCase {"NullLockNumber", QVariant(QMetaType::fromType<QString>()),
-                              "'' is not a valid integer value"},
-                    LockCase {"Letters", QStringLiteral("12A"), "'12A' is not a valid integer value"},
-                    LockCase {"Fraction", QStringLiteral("12.5"), "'12.5' is not a valid integer value"}),
+                              "305 odasına kart yazılamaz: kilit numarası girilmemiş.\rKilit numarasını Ayarlar "
+                              "menüsündeki \"Kapı Kilit Oda Tanımları\" ekranında giriniz."},
+                    LockCase {"Letters", QStringLiteral("12A"),
+                              "305 odasına kart yazılamaz: kilit numarası '12A' bir sayı değil.\rKilit numarasını "
+                              "Ayarlar menüsündeki \"Kapı Kilit Oda Tanımları\" ekranında giriniz."},
+                    LockCase {"Fraction", QStringLiteral("12.5"),
+                              "305 odasına kart yazılamaz: kilit numarası '12.5' bir sayı değil.\rKilit numarasını "
+                              "Ayarlar menüsündeki \"Kapı Kilit Oda Tanımları\" ekranında giriniz."}),
     [](const testing::TestParamInfo<LockCase>& info) { return info.param.name; });
 
 TEST_F(CardOperationsTest, SectorThatIsNotAWholeNumberStopsTheWrite)
@@ -189,6 +196,7 @@ struct FaultCase {
     bool pause = false;         // the encoder stops answering
     bool unplugged = false;     // no device at the port
     int code;
+    const char* meaning;
 };
 
 class EncoderFaultTest : public CardsTest, public testing::WithParamInterface<FaultCase> {
@@ -218,7 +226,8 @@ TEST_P(EncoderFaultTest, GivesTheWriteErrorInBoundedTimeKeepsTheLogAndChangesNoR
 
     const GuestRow guest = guestRow(9, 1);
     const QString error = withinBound([&] { return errorOf([&] { operations.writeGuestCard(guest); }); });
-    EXPECT_EQ(error, QStringLiteral("Kart Yazılamadı.\rHata : ") + QString::number(c.code));
+    EXPECT_EQ(error, QStringLiteral("Kart Yazılamadı.\rHata : ") + QString::number(c.code) + QStringLiteral(" — ")
+                         + QString::fromUtf8(c.meaning));
     EXPECT_EQ(cardLogEntries(now.date()), 1);
     EXPECT_EQ(hotelRows(), before);
     EXPECT_TRUE(user.texts(MessageKind::Info).isEmpty());
@@ -228,12 +237,17 @@ TEST_P(EncoderFaultTest, GivesTheWriteErrorInBoundedTimeKeepsTheLogAndChangesNoR
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EncoderFaultTest,
-    testing::Values(FaultCase {"NoCard", {"--no-card"}, false, false, BTLOCK_ERR_NO_CARD},
-                    FaultCase {"Garbage", {"--garbage"}, false, false, BTLOCK_ERR_BAD_REPLY},
-                    FaultCase {"Silent", {}, true, false, BTLOCK_ERR_NO_ENCODER},
-                    FaultCase {"TooSlow", {"--slow", "3000"}, false, false, BTLOCK_ERR_NO_ENCODER},
-                    FaultCase {"WrongPassword", {"--password", "baska"}, false, false, BTLOCK_ERR_BAD_PASSWORD},
-                    FaultCase {"Unplugged", {}, false, true, BTLOCK_ERR_PORT_OPEN}),
+    testing::Values(FaultCase {"NoCard", {"--no-card"}, false, false, BTLOCK_ERR_NO_CARD, "Okuyucuda kart yok"},
+                    FaultCase {"Garbage", {"--garbage"}, false, false, BTLOCK_ERR_BAD_REPLY,
+                               "Kart okuyucudan bozuk cevap geldi"},
+                    FaultCase {"Silent", {}, true, false, BTLOCK_ERR_NO_ENCODER,
+                               "Kart okuyucu cevap vermiyor; açık ve bağlı mı?"},
+                    FaultCase {"TooSlow", {"--slow", "3000"}, false, false, BTLOCK_ERR_NO_ENCODER,
+                               "Kart okuyucu cevap vermiyor; açık ve bağlı mı?"},
+                    FaultCase {"WrongPassword", {"--password", "baska"}, false, false, BTLOCK_ERR_BAD_PASSWORD,
+                               "Kart bu otel şifresi ve sektörle açılmıyor"},
+                    FaultCase {"Unplugged", {}, false, true, BTLOCK_ERR_PORT_OPEN,
+                               "Kart okuyucunun portu açılamıyor; okuyucu takılı mı, port numarası doğru mu?"}),
     [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
 
 TEST_F(CardOperationsTest, FailedReadShowsNothingAndDoesNotRefresh)
@@ -241,7 +255,7 @@ TEST_F(CardOperationsTest, FailedReadShowsNothingAndDoesNotRefresh)
     startEmulator({"--no-card"});
     int refreshed = 0;
     const QString error = withinBound([&] { return errorOf([&] { operations.readCard([&] { ++refreshed; }); }); });
-    EXPECT_EQ(error, QStringLiteral("Kart Okunamadı.\rHata : 2"));
+    EXPECT_EQ(error, QStringLiteral("Kart Okunamadı.\rHata : 2 — Okuyucuda kart yok"));
     EXPECT_TRUE(user.texts().isEmpty());
     EXPECT_EQ(refreshed, 0);
 }
@@ -263,14 +277,14 @@ TEST_F(CardOperationsTest, EraseAsksFirstAndThenErasesTheCardOnTheEncoder)
     EXPECT_TRUE(operations.eraseCard());
     EXPECT_EQ(user.texts(MessageKind::Info), QStringList {QStringLiteral("Kart Silindi!")});
     EXPECT_EQ(errorOf([&] { operations.readCard(); }),
-              QStringLiteral("Kart Okunamadı.\rHata : ") + QString::number(BTLOCK_ERR_CARD_EMPTY));
+              QStringLiteral("Kart Okunamadı.\rHata : 8 — Kart boş veya silinmiş"));
 }
 
 TEST_F(CardOperationsTest, EraseWithoutACardIsAnErrorNotASuccess)
 {
     startEmulator({"--no-card"});
     EXPECT_EQ(errorOf([&] { operations.eraseCard(Confirmation::AlreadyGiven); }),
-              QStringLiteral("Kart Silinemedi.\rHata : 2"));
+              QStringLiteral("Kart Silinemedi.\rHata : 2 — Okuyucuda kart yok"));
     EXPECT_TRUE(user.texts().isEmpty());
 }
 

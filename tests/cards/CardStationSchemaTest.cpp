@@ -31,12 +31,17 @@ protected:
 TEST_F(CardStationSchemaTest, FreshDatabaseGetsOneLockRowPerRoomWithoutLockNumbers)
 {
     addRooms();
+    recordStatements();
     EnsureCardStationSchema();
     EXPECT_EQ(count(QStringLiteral("KAPIKILITODALAR")), 3);
     EXPECT_EQ(count(QStringLiteral("KAPIKILITODALAR"), QStringLiteral("KAPIKILITODANO=ODANO AND LOCKNO IS NULL")), 3);
     EXPECT_EQ(marker(QStringLiteral("KAPIKILITODALAR Tablosu Olusturuldu")), QStringLiteral("1"));
-    EXPECT_EQ(marker(QStringLiteral("KAPIKILITODALAR Veri Duzenle")), QStringLiteral("1"))
-        << "the migration's statements fail on the new layout, and the marker is set all the same";
+    EXPECT_EQ(marker(QStringLiteral("KAPIKILITODALAR Veri Duzenle")), QStringLiteral("1"));
+    for (const QString& statement : statements())
+        EXPECT_FALSE(statement.startsWith(QStringLiteral("ALTER TABLE KAPIKILITODALAR"))
+                     || statement.contains(QStringLiteral("LOCKNO=DAINO")))
+            << "the table made here has no DAINO to move: " << statement.toStdString();
+    EXPECT_TRUE(user.events().isEmpty()) << "a fresh start greets the operator with no error";
     EXPECT_EQ(count(QStringLiteral("ANAHTARLOG")), 0);
     EXPECT_EQ(count(QStringLiteral("ANAHTAR")), 0);
     exec(QStringLiteral("INSERT INTO ANAHTARLOG (KNO, ODANO, EKHAK1, KAYDEDEN) VALUES (5, N'101', 1, N'S')"));

@@ -17,14 +17,18 @@ protected:
     QStringList opened;
     SettingsMenu menu {SettingsWindows {
         [this](const QString& filter) { opened << QStringLiteral("TFConfig: ") + filter; },
-        [this](const QString& table, const QString& caption) { opened << table + QStringLiteral(": ") + caption; }}};
+        [this](const QString& table, const QString& filter, const QString& caption) {
+            opened << table + (filter.isEmpty() ? QString() : QStringLiteral(" [") + filter + QLatin1Char(']'))
+                    + QStringLiteral(": ") + caption;
+        }}};
 };
 
 TEST_F(SettingsMenuTest, EveryItemOpensOnlyAfterTheSystemPassword)
 {
     const std::function<bool()> items[] = {[&] { return menu.workParameters(); },
                                            [&] { return menu.computerParameters(); },
-                                           [&] { return menu.lockRooms(); }, [&] { return menu.keyLog(); }};
+                                           [&] { return menu.lockRooms(); }, [&] { return menu.keyLog(); },
+                                           [&] { return menu.keyHistory(1004); }};
     for (const auto& item : items) {
         user.clear();
         user.answerText(QStringLiteral("YANLIS"));
@@ -39,9 +43,19 @@ TEST_F(SettingsMenuTest, EveryItemOpensOnlyAfterTheSystemPassword)
         user.answerText(QStringLiteral("GIZLI"));
         EXPECT_TRUE(item());
     }
-    ASSERT_EQ(opened.size(), 4);
+    ASSERT_EQ(opened.size(), 5);
     EXPECT_EQ(opened.at(2), QStringLiteral("KAPIKILITODALAR: Kapı Kilit Oda Tanimlari"));
     EXPECT_EQ(opened.at(3), QStringLiteral("ANAHTARLOG: Anahtar Log Kayitlari Listesi"));
+    EXPECT_EQ(opened.at(4), QStringLiteral("ANAHTARLOG [KNO=1004]: Anahtar Geçmişi - KNo 1004"));
+}
+
+TEST_F(SettingsMenuTest, KeyHistoryWithoutASelectedReservationAsksNothing)
+{
+    EXPECT_FALSE(menu.keyHistory(0));
+    EXPECT_EQ(user.unansweredQuestions(), 0);
+    EXPECT_EQ(user.texts(MessageKind::Info),
+              QStringList {QStringLiteral("Anahtar geçmişi için listeden bir rezervasyon seçiniz.")});
+    EXPECT_TRUE(opened.isEmpty());
 }
 
 TEST_F(SettingsMenuTest, ParameterFiltersListTheCardParametersOfThisProgram)

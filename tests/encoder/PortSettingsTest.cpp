@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <map>
+#include <utility>
 
 namespace kb::encoder {
 namespace {
@@ -63,6 +64,26 @@ TEST(BaudRateTest, EnvironmentBeatsIniBeatsTheDefaultAndNonsenseIsRefused)
     EXPECT_EQ(baudRate(fast, iniPath), 115200);
     std::ofstream(iniPath) << "[Serial]\nBaud=fast\n";
     EXPECT_EQ(baudRate(none, iniPath), 0);
+}
+
+TEST(ReplyTimeoutTest, IniSettingWithTheDefaultForNonsense)
+{
+    QTemporaryDir folder;
+    const std::string iniPath = folder.filePath("btlock.ini").toStdString();
+    const auto none = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
+    const auto patient = [](const std::string& name) -> std::optional<std::string> {
+        return name == "BTLOCK_REPLY_TIMEOUT" ? std::optional<std::string>("9000") : std::nullopt;
+    };
+    EXPECT_EQ(replyTimeoutMs(none, iniPath), 2000) << "as before the setting existed";
+    const std::pair<const char*, int> settings[] = {
+        {"[Serial]\nReplyTimeout=5000\n", 5000}, {"[serial]\r\n replytimeout = 250 \r\n", 250},
+        {"[Serial]\nReplyTimeout=soon\n", 2000}, {"[Serial]\nReplyTimeout=0\n", 2000},
+        {"[Serial]\nReplyTimeout=-5\n", 2000},   {"[Serial]\nReplyTimeout=600000\n", 2000}};
+    for (const auto& [ini, expected] : settings) {
+        std::ofstream(iniPath, std::ios::trunc) << ini;
+        EXPECT_EQ(replyTimeoutMs(none, iniPath), expected) << ini;
+    }
+    EXPECT_EQ(replyTimeoutMs(patient, iniPath), 9000);
 }
 
 } // namespace

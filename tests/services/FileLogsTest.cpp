@@ -1,12 +1,15 @@
 #include "ServicesFixture.h"
 
 #include "core/CodePage.h"
+#include "core/ProgramFolder.h"
 #include "data/ActionLog.h"
 #include "data/ErrorLog.h"
 #include "data/ParameterStore.h"
 #include "data/RegionalFormats.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QSet>
 #include <QRegularExpression>
 
 using namespace kb;
@@ -107,6 +110,44 @@ TEST_F(FileLogsTest, OnlyTheFileNamePartIsUsedAndSlashesBecomeDots)
     EXPECT_EQ(entries(QStringLiteral("Actions/SQL3.5.26")).size(), 1);
     EXPECT_EQ(entries(QStringLiteral("Actions/SMS1.Txt")).size(), 1);
     EXPECT_EQ(entries(QStringLiteral("Actions/Database.Ini")).size(), 1) << "never outside the folder";
+}
+
+TEST_F(FileLogsTest, TwoProgramsAppendingAtOnceKeepEveryLine)
+{
+    QProcess first;
+    QProcess second;
+    for (auto [process, tag] : {std::pair {&first, "A"}, std::pair {&second, "B"}})
+        process->start(QStringLiteral(ACTION_LOG_APPENDER),
+                       {programFolder(), QStringLiteral("BtLock_260305.Log"), QString::fromLatin1(tag),
+                        QStringLiteral("500")});
+    for (QProcess* process : {&first, &second}) {
+        ASSERT_TRUE(process->waitForFinished(120000));
+        EXPECT_EQ(process->exitCode(), 0);
+    }
+    const QStringList lines = entries(QStringLiteral("Actions/BtLock_260305.Log"));
+    EXPECT_EQ(lines.size(), 1000);
+    QSet<QString> keys;
+    QSet<QString> texts;
+    for (const QString& line : lines) {
+        keys.insert(line.section(QLatin1Char('='), 0, 0));
+        texts.insert(line.section(QLatin1Char('='), 1));
+    }
+    EXPECT_EQ(keys.size(), 1000) << "no key is written twice";
+    for (const char* tag : {"A", "B"})
+        for (int line = 0; line < 500; ++line)
+            EXPECT_TRUE(texts.contains(QStringLiteral("%1 %2").arg(QLatin1String(tag)).arg(line))) << tag << line;
+    QFile raw(programFile(QStringLiteral("Actions/BtLock_260305.Log")));
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    EXPECT_EQ(raw.readAll().count("[Liste]"), 1);
+}
+
+TEST_F(FileLogsTest, ALogThatCannotBeWrittenIsReported)
+{
+    // A file where the folder should be: the log has nowhere to go, even for root.
+    QFile blocker(programFolder() + QStringLiteral("Actions"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_FALSE(AppendActionLog(QStringLiteral("BtLock_260305.Log"), QStringLiteral("Kart Yaz. Oda:0101")));
 }
 
 TEST_F(FileLogsTest, EntriesWithinOneSecondNeverReplaceEachOther)

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QPushButton>
+#include <QApplication>
+#include <QTabBar>
 #include <QTest>
 
 using namespace kb;
@@ -87,6 +89,8 @@ TEST_F(StationCardTest, OperatorWritesAndReadsACardWithTheKeyboardAlone)
         const QDateTime after = QDateTime::currentDateTime();
         EXPECT_EQ(user.texts(MessageKind::Error), QStringList());
         EXPECT_EQ(user.texts(MessageKind::Info), QStringList({QStringLiteral("Kart Yazma İşlemi Tamamlandı")}));
+        EXPECT_FALSE(user.events().first().busy) << "the wait cursor is gone before the result";
+        EXPECT_EQ(currentReservation(), 2);
 
         user.clear();
         QTest::keyClick(&station->listView().rows(), Qt::Key_F3);
@@ -97,6 +101,67 @@ TEST_F(StationCardTest, OperatorWritesAndReadsACardWithTheKeyboardAlone)
         EXPECT_TRUE(expectedReadTexts(before, after).contains(shown.first())) << shown.first().toStdString();
     }
     EXPECT_EQ(cardLogEntries(QDate::currentDate()), 2);
+    EXPECT_EQ(station->listDataSet().fieldByName(QStringLiteral("ANAHTAR")).asInteger(), 2)
+        << "the list's Anahtar Sayısı counts both keys";
+}
+
+// Tab and arrow keys reach every editor; a card whose start is not before its
+// end is refused on either tab, and nothing reaches the encoder.
+TEST_F(StationCardTest, StartNotBeforeEndIsRefusedOnBothTabsFromTheKeyboard)
+{
+    const QTime now = QTime::currentTime();
+    if (now > QTime(23, 50))
+        GTEST_SKIP() << "a same-day stay needs a few minutes before midnight";
+    // Leaving today a few minutes from now, yet arriving at 23:59.
+    const QTime leaving = QTime(now.hour(), now.minute()).addSecs(5 * 60);
+    exec(QStringLiteral("UPDATE RES SET COUTTARIHI=%1, CISAATI='12.30.1899 23:59', COSAATI=%2 WHERE KNO=2")
+             .arg(QStringLiteral("'") + QDate::currentDate().toString(QStringLiteral("MM.dd.yyyy")) + QLatin1Char('\''),
+                  QStringLiteral("'12.30.1899 ") + leaving.toString(QStringLiteral("HH:mm")) + QLatin1Char('\'')));
+    QWidget& rows = station->listView().rows();
+    station->cbRez->click(); // the list read again
+    station->cbRez->click();
+    rows.setFocus();
+    QTest::keyClick(&rows, Qt::Key_End);
+    ASSERT_EQ(currentReservation(), 2);
+    user.clear();
+    QTest::keyClick(&rows, Qt::Key_F2);
+    ASSERT_TRUE(waitUntil([this] { return !user.events().isEmpty(); }));
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy "));
+    EXPECT_EQ(user.texts(MessageKind::Error),
+              QStringList({QStringLiteral("Kartın başlangıcı (%1) bitişinden (%2) önce olmalı; kart yazılmadı.")
+                               .arg(today + QStringLiteral("23:59"), today + leaving.toString(QStringLiteral("HH:mm")))}));
+
+    // To the hand-entry tab and its editors with Tab and the arrows alone.
+    user.clear();
+    QWidget* focused = &rows;
+    while (focused != station->PCKartYaz->tabBar()) {
+        QTest::keyClick(focused, Qt::Key_Tab);
+        ASSERT_NE(QApplication::focusWidget(), focused) << "the focus is stuck";
+        focused = QApplication::focusWidget();
+    }
+    QTest::keyClick(focused, Qt::Key_Right);
+    ASSERT_EQ(station->PCKartYaz->currentWidget(), station->TSManual);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), station->edtOdano);
+    QTest::keyClick(station->edtOdano, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(station->edtOdano, QStringLiteral("101"));
+    QTest::keyClick(station->edtOdano, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), station->dtCin);
+    // Day, month, then the year section: a year on, after the departure.
+    QTest::keyClick(station->dtCin, Qt::Key_Tab);
+    QTest::keyClick(station->dtCin, Qt::Key_Tab);
+    QTest::keyClick(station->dtCin, Qt::Key_Up);
+    ASSERT_GT(station->dtCin->dateTime(), station->dtCout->dateTime());
+    QTest::keyClick(station->dtCin, Qt::Key_F2);
+    ASSERT_TRUE(waitUntil([this] { return !user.events().isEmpty(); }));
+    const QString format = QStringLiteral("dd.MM.yyyy HH:mm");
+    EXPECT_EQ(user.texts(MessageKind::Error),
+              QStringList({QStringLiteral("Kartın başlangıcı (%1) bitişinden (%2) önce olmalı; kart yazılmadı.")
+                               .arg(station->dtCin->dateTime().toString(format),
+                                    station->dtCout->dateTime().toString(format))}));
+    EXPECT_EQ(station->edtOdano->text(), QStringLiteral("101"));
+    EXPECT_TRUE(currentCard().empty()) << "something reached the encoder";
+    EXPECT_EQ(cardLogEntries(QDate::currentDate()), 0);
 }
 
 TEST_F(StationCardTest, ManualCardFromTheEditors)
@@ -144,7 +209,8 @@ TEST_F(StationCardTest, SilentEncoderEndsInAnErrorWithinItsBound)
     emulator->pause();
     cards::test::withinBound([this] { station->btnKartOku->click(); return true; });
     emulator->resume();
-    EXPECT_EQ(user.texts(MessageKind::Error).size(), 1);
+    ASSERT_EQ(user.texts(MessageKind::Error).size(), 1);
+    EXPECT_FALSE(user.events().first().busy) << "the error is shown with the normal cursor";
     EXPECT_FALSE(user.busy());
     user.clear();
     station->btnKartYaz->click();

@@ -2,6 +2,7 @@
 // the environment variable KB_STATION_SCREENSHOTS names a folder.
 #include "StationFixture.h"
 
+#include "cards/LockNumbers.h"
 #include "data/TDDSet.h"
 #include "db/EngineFactory.h"
 #include "demo/DemoDataGenerator.h"
@@ -34,8 +35,7 @@ protected:
         options.rooms = 40;
         options.reservations = 50;
         demo::DemoDataGenerator(*engine).generate(options);
-        exec(QStringLiteral("INSERT INTO KAPIKILITODALAR (ODANO, KAPIKILITODANO, LOCKNO) SELECT ODANO, ODANO, REPLACE(ODANO, 'S', '') FROM ODALAR "
-                            "WHERE ODANO NOT IN (SELECT ODANO FROM KAPIKILITODALAR)"));
+        cards::NumberDemoLocks(); // as kartbas-cli demo-db does
         exec(QStringLiteral("UPDATE REZKISI SET MKARTNO='80012' WHERE KNO IN (SELECT KNO FROM RES WHERE DURUM='I') AND SIRA=1"));
         startEmulator();
         openStation();

@@ -247,7 +247,8 @@ TEST_F(StationListTest, SettingsMenuOpensItsFormsBehindTheSystemPassword)
         captions.append(item->text());
     EXPECT_EQ(captions, QStringList({QStringLiteral("Çalışma Parametreleri"), QStringLiteral("Bilgisayar Parametreleri"),
                                      QStringLiteral("Yetkilendirme Kartını Oku"), QStringLiteral("Kapı Kilit Oda Tanımları"),
-                                     QStringLiteral("Anahtar Log Kayıt Listesi")}));
+                                     QStringLiteral("Anahtar Log Kayıt Listesi"),
+                                     QStringLiteral("Seçili Rezervasyonun Anahtar Geçmişi")}));
     SetParam(QStringLiteral("Sistem"), QStringLiteral("Sistem Şifresi"), QStringLiteral("77"));
     for (QAction* item : station->mnuAyarlar->actions()) {
         SCOPED_TRACE(item->text().toStdString());
@@ -270,6 +271,21 @@ TEST_F(StationListTest, SettingsMenuOpensItsFormsBehindTheSystemPassword)
     user.answerText(QStringLiteral("77"));
     station->mnuAyarlar->actions().at(3)->trigger();
     EXPECT_EQ(opened, QStringLiteral("Kapı Kilit Oda Tanimlari"));
+
+    // The key history of the reservation the list stands on.
+    const qlonglong selected = currentReservation();
+    ASSERT_NE(selected, 0);
+    opened.clear();
+    QTimer::singleShot(0, qApp, [&opened] {
+        if (QWidget* form = QApplication::activeModalWidget()) {
+            opened = form->windowTitle();
+            form->close();
+        }
+    });
+    user.clear();
+    user.answerText(QStringLiteral("77"));
+    station->mnuAyarlar->actions().at(5)->trigger();
+    EXPECT_EQ(opened, QStringLiteral("Anahtar Geçmişi - KNo ") + QString::number(selected));
 }
 
 TEST(LocateMessage, OnlyDigitsAreAReservationNumber)

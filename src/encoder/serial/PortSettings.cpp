@@ -45,18 +45,43 @@ std::string deviceForPort(int port, const EnvironmentLookup& environment, const 
     return platformDevice(port);
 }
 
+namespace {
+
+// The variable, else the key of section [Serial]; nullopt when neither is set.
+std::optional<std::string> serialSetting(const EnvironmentLookup& environment, const std::string& variable,
+                                         const std::string& iniPath, const std::string& key)
+{
+    if (auto text = nonEmpty(environment(variable)))
+        return text;
+    return nonEmpty(readIniValue(iniPath, "Serial", key));
+}
+
+std::optional<int> wholeNumber(const std::string& text)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
 int baudRate(const EnvironmentLookup& environment, const std::string& iniPath)
 {
-    auto text = nonEmpty(environment("BTLOCK_BAUD"));
-    if (!text)
-        text = nonEmpty(readIniValue(iniPath, "Serial", "Baud"));
+    const auto text = serialSetting(environment, "BTLOCK_BAUD", iniPath, "Baud");
     if (!text)
         return kDefaultBaud;
-    int baud = 0;
-    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), baud);
-    if (error != std::errc() || end != text->data() + text->size())
-        return 0;
-    return baud;
+    return wholeNumber(*text).value_or(0);
+}
+
+int replyTimeoutMs(const EnvironmentLookup& environment, const std::string& iniPath)
+{
+    const auto text = serialSetting(environment, "BTLOCK_REPLY_TIMEOUT", iniPath, "ReplyTimeout");
+    const std::optional<int> value = text ? wholeNumber(*text) : std::nullopt;
+    if (!value || *value < 1 || *value > 60000)
+        return kDefaultReplyTimeoutMs;
+    return *value;
 }
 
 } // namespace kb::encoder

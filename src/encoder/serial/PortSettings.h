@@ -22,4 +22,11 @@ std::string deviceForPort(int port, const EnvironmentLookup& environment, const 
 // else kDefaultBaud. A text that is not a number gives 0, which no port accepts.
 int baudRate(const EnvironmentLookup& environment, const std::string& iniPath);
 
+inline constexpr int kDefaultReplyTimeoutMs = 2000;
+
+// How long to wait for each reply, in milliseconds: the variable
+// BTLOCK_REPLY_TIMEOUT, else [Serial] ReplyTimeout of the ini file, else
+// kDefaultReplyTimeoutMs. A text that is not a number from 1 to 60000 gives the default.
+int replyTimeoutMs(const EnvironmentLookup& environment, const std::string& iniPath);
+
 } // namespace kb::encoder

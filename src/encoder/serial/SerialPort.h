@@ -15,6 +15,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Another program holds the port.
+class PortBusyError : public PortOpenError {
+public:
+    using PortOpenError::PortOpenError;
+};
+
 // The line failed while in use (the device went away, a driver error).
 class PortIoError : public std::runtime_error {
 public:
@@ -22,7 +28,9 @@ public:
 };
 
 // A serial port opened raw, 8 data bits, no parity, one stop bit, no flow
-// control. Every transfer is bounded by a timeout: nothing here waits forever.
+// control, held exclusively: a second open of the same port, from this
+// program or another, fails with PortBusyError until this one is closed.
+// Every transfer is bounded by a timeout: nothing here waits forever.
 class SerialPort {
 public:
     SerialPort(const std::string& device, int baud);

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -54,8 +56,21 @@ SerialPort::SerialPort(const std::string& device, int baud)
 {
     const speed_t speed = speedFor(baud);
     fd_ = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd_ < 0)
+    if (fd_ < 0) {
+        if (errno == EBUSY)
+            throw PortBusyError(systemError("cannot open " + device));
         throw PortOpenError(systemError("cannot open " + device));
+    }
+    // The lock keeps out every program that locks too, even one run by root;
+    // TIOCEXCL keeps out the others that do not.
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0 || ::ioctl(fd_, TIOCEXCL) != 0) {
+        const bool busy = errno == EWOULDBLOCK || errno == EBUSY;
+        const std::string message = systemError("cannot take " + device);
+        ::close(fd_);
+        if (busy)
+            throw PortBusyError(message);
+        throw PortOpenError(message);
+    }
     termios settings {};
     if (::tcgetattr(fd_, &settings) != 0) {
         const std::string message = systemError(device + " is not a serial port");
@@ -74,6 +89,7 @@ SerialPort::SerialPort(const std::string& device, int baud)
 
 SerialPort::~SerialPort()
 {
+    ::ioctl(fd_, TIOCNXCL);
     ::close(fd_);
 }
 

@@ -31,8 +31,12 @@ SerialPort::SerialPort(const std::string& device, int baud)
     // The \\.\ prefix reaches COM10 and above as well as COM1 to COM9.
     const std::string path = device.rfind("\\\\.\\", 0) == 0 ? device : "\\\\.\\" + device;
     HANDLE handle = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
+    // Opened without sharing: a port another program holds gives access denied.
+    if (handle == INVALID_HANDLE_VALUE) {
+        if (::GetLastError() == ERROR_ACCESS_DENIED || ::GetLastError() == ERROR_SHARING_VIOLATION)
+            throw PortBusyError(lastErrorText("cannot open " + device));
         throw PortOpenError(lastErrorText("cannot open " + device));
+    }
     handle_ = handle;
 
     DCB settings {};
