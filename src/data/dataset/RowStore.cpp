@@ -13,6 +13,7 @@ void RowStore::reset(int width)
     order_.clear();
     order_.shrink_to_fit();
     width_ = size_t(width);
+    lastBlockBytes_ = 0;
     lastBlockRows_ = 0;
     usedInLastBlock_ = 0;
     chunks_.clear();
@@ -25,8 +26,11 @@ void RowStore::reset(int width)
 
 void RowStore::addBlock()
 {
-    lastBlockRows_ = lastBlockRows_ == 0 ? kFirstBlockRows : std::min(lastBlockRows_ * 2, kMostBlockRows);
-    blocks_.emplace_back(static_cast<Cell*>(::operator new(lastBlockRows_ * std::max<size_t>(width_, 1) * sizeof(Cell))));
+    const size_t rowBytes = std::max<size_t>(width_, 1) * sizeof(Cell);
+    lastBlockBytes_ = lastBlockBytes_ == 0 ? kFirstBlockBytes : std::min(lastBlockBytes_ * 2, kMostBlockBytes);
+    lastBlockBytes_ = std::max(lastBlockBytes_, rowBytes);
+    blocks_.emplace_back(lastBlockBytes_);
+    lastBlockRows_ = lastBlockBytes_ / rowBytes;
     usedInLastBlock_ = 0;
 }
 
@@ -35,14 +39,14 @@ const char* RowStore::keepInNewChunk(const char* data, qint32 size)
 {
     const size_t bytes = size_t(size);
     if (bytes > kMostChunkBytes / 4) {
-        chunks_.emplace_back(new char[bytes]);
-        std::memcpy(chunks_.back().get(), data, bytes);
-        return chunks_.back().get();
+        chunks_.emplace_back(bytes);
+        std::memcpy(chunks_.back().data(), data, bytes);
+        return chunks_.back().data();
     }
     lastChunkBytes_ = lastChunkBytes_ == 0 ? kFirstChunkBytes : std::min(lastChunkBytes_ * 2, kMostChunkBytes);
     lastChunkBytes_ = std::max(lastChunkBytes_, bytes);
-    chunks_.emplace_back(new char[lastChunkBytes_]);
-    chunkFree_ = chunks_.back().get();
+    chunks_.emplace_back(lastChunkBytes_);
+    chunkFree_ = chunks_.back().data();
     chunkLeft_ = lastChunkBytes_;
     return keepBytes(data, size);
 }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "data/dataset/PooledBuffer.h"
 #include "db/RawValue.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
 #include <cstring>
-#include <memory>
 #include <new>
 #include <vector>
 
@@ -108,12 +108,10 @@ private:
         Kind kind = Kind::Null;
     };
 
-    // Cells are made as rows are handed out: a block's unused end is never touched.
-    struct FreeBlock {
-        void operator()(Cell* cells) const { ::operator delete(cells); }
-    };
-    static constexpr size_t kFirstBlockRows = 64;
-    static constexpr size_t kMostBlockRows = 64 * 1024;
+    // Blocks of cells and buffers of bytes double in size as a result grows;
+    // cells are made as rows are handed out.
+    static constexpr size_t kFirstBlockBytes = 16 * 1024;
+    static constexpr size_t kMostBlockBytes = 8 * 1024 * 1024;
     static constexpr size_t kFirstChunkBytes = 16 * 1024;
     static constexpr size_t kMostChunkBytes = 1024 * 1024;
 
@@ -121,7 +119,7 @@ private:
     {
         if (usedInLastBlock_ == lastBlockRows_)
             addBlock();
-        Cell* cells = blocks_.back().get() + usedInLastBlock_++ * width_;
+        Cell* cells = reinterpret_cast<Cell*>(blocks_.back().data()) + usedInLastBlock_++ * width_;
         for (size_t c = 0; c < width_; ++c)
             new (cells + c) Cell();
         return cells;
@@ -142,12 +140,13 @@ private:
     const char* keepInNewChunk(const char* data, qint32 size);
     void release(Cell& cell);
 
-    std::vector<std::unique_ptr<Cell, FreeBlock>> blocks_;
+    std::vector<PooledBuffer> blocks_;
+    size_t lastBlockBytes_ = 0;
     std::vector<Cell*> order_;
     size_t width_ = 0;
     size_t lastBlockRows_ = 0;
     size_t usedInLastBlock_ = 0;
-    std::vector<std::unique_ptr<char[]>> chunks_;
+    std::vector<PooledBuffer> chunks_;
     size_t lastChunkBytes_ = 0;
     char* chunkFree_ = nullptr;
     size_t chunkLeft_ = 0;

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <ctime>
+#include <limits>
 #include <sqlite3.h>
 
 namespace kb::db {
@@ -21,25 +23,58 @@ QString dateTimeText(const QDateTime& value)
     return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
 }
 
-// Local dates and times. Asking the time zone for every value costs
-// microseconds, and a list has thousands of dates but few distinct days: a
-// day's offset from UTC is looked up once per result and reused, except on a
-// day when the clocks change, which keeps the time zone's own rule.
+// Seconds east of UTC at an instant, by the C library's zone rules (the ones
+// local date-times follow), or RawValue::kZoneRule when it cannot say.
+qint32 utcOffsetAt(qint64 utcSeconds)
+{
+    const time_t t = time_t(utcSeconds);
+    tm parts{};
+#ifdef _WIN32
+    if (localtime_s(&parts, &t) != 0)
+        return RawValue::kZoneRule;
+    return qint32(_mkgmtime(&parts) - t);
+#else
+    if (!localtime_r(&t, &parts))
+        return RawValue::kZoneRule;
+    return qint32(parts.tm_gmtoff);
+#endif
+}
+
+// The offset at a wall-clock time: the offset at the wall clock read as UTC,
+// corrected once (exact away from a change of the clocks).
+qint32 utcOffsetAtWallClock(qint64 wallSeconds)
+{
+    const qint32 guess = utcOffsetAt(wallSeconds);
+    return guess == RawValue::kZoneRule ? guess : utcOffsetAt(wallSeconds - guess);
+}
+
+// Local dates and times. A list has thousands of dates but few distinct days:
+// a day's offset from UTC is worked out once per result and reused, except on
+// a day when the clocks change, which keeps the time zone's own rule. (Asking
+// Qt for a local time's offset reads the zone anew, a file access per value.)
 class LocalDates {
 public:
     qint32 utcOffset(QDate date)
     {
-        auto known = offsets_.constFind(date.toJulianDay());
+        const qint64 day = date.toJulianDay();
+        if (day == lastDay_)
+            return lastOffset_;  // rows often come in order of their dates
+        auto known = offsets_.constFind(day);
         if (known == offsets_.cend()) {
-            const int start = QDateTime(date, QTime(0, 0)).offsetFromUtc();
-            const int end = QDateTime(date, QTime(23, 59, 59, 999)).offsetFromUtc();
-            known = offsets_.insert(date.toJulianDay(), start == end ? start : RawValue::kZoneRule);
+            const qint64 start = wallClockMs(date, QTime(0, 0)) / 1000;
+            const qint32 atStart = utcOffsetAtWallClock(start);
+            const qint32 atEnd = utcOffsetAtWallClock(start + 86399);
+            known = offsets_.insert(day, atStart == atEnd ? atStart : RawValue::kZoneRule);
         }
-        return *known;
+        lastDay_ = day;
+        lastOffset_ = *known;
+        return lastOffset_;
     }
 
 private:
     QHash<qint64, qint32> offsets_;
+    qint64 lastDay_ = std::numeric_limits<qint64>::min();
+    qint32 lastOffset_ = 0;
 };
 
 // The stored shape "yyyy-MM-dd[ HH:mm[:ss[.zzz]]]" (or with a "T") read by
