@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/FieldType.h"
+#include "db/RawValue.h"
 
 #include <QList>
 #include <QString>
@@ -43,6 +44,14 @@ public:
     virtual const QList<ColumnInfo>& columns() const = 0;
     virtual bool next() = 0;
     virtual QVariant value(int column) const = 0;
+    // The value without conversion, valid until next(); false when the engine
+    // has no such form for it (then value() gives it).
+    virtual bool rawValue(int column, RawValue& out) const
+    {
+        Q_UNUSED(column);
+        Q_UNUSED(out);
+        return false;
+    }
 };
 
 struct ExecResult {

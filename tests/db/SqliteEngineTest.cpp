@@ -119,7 +119,8 @@ TEST_F(SqliteEngineTest, DatesAreLocalTimesAcrossTheClockChanges)
     tzset();
     engine->execute(QStringLiteral("CREATE TABLE T (D DATETIME)"));
     const char* const stored[] = {"2026-03-29 01:30:00.000", "2026-03-29 03:30:00.000", "2026-07-01 12:00:00.000",
-                                  "2026-10-25 01:30:00.000", "2026-10-25 23:00:00.000", "2026-12-13 12:00:00.000"};
+                                  "2026-10-25 01:30:00.000", "2026-10-25 23:00:00.000", "2026-12-13 12:00:00.000",
+                                  "1969-12-31 23:59:59.999", "1980-06-01 12:00:00.000", "1975-01-01 00:00:00.000"};
     for (const char* text : stored)
         engine->execute(QStringLiteral("INSERT INTO T (D) VALUES (?)"), {QString::fromLatin1(text)});
     ExecResult r = engine->execute(QStringLiteral("SELECT D FROM T"));

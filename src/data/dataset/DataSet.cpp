@@ -190,10 +190,15 @@ void DataSet::readRows(db::Cursor& cursor)
             reads.emplace_back(i, columnOfField_[i]);
     }
     rows_.reset(int(fields_.size()));
+    db::RawValue raw;
     while (cursor.next()) {
-        QVariant* row = rows_.appendRow();
-        for (const auto& [slot, column] : reads)
-            row[slot] = cursor.value(column);
+        const int row = rows_.appendRow();
+        for (const auto& [slot, column] : reads) {
+            if (cursor.rawValue(column, raw))
+                rows_.setRaw(row, int(slot), raw);
+            else
+                rows_.setValue(row, int(slot), cursor.value(column));
+        }
     }
 }
 
@@ -277,29 +282,35 @@ void DataSet::calculateAllRows()
 {
     if (!hasComputedFields())
         return;
-    for (int r = 0; r < rows_.count(); ++r)
-        calculateFields(rows_.row(r));
+    for (int r = 0; r < rows_.count(); ++r) {
+        Row row = rows_.copyRow(r);
+        calculateFields(row.data());
+        for (const auto& f : fields_) {
+            if (f->kind() != FieldKind::Data)
+                rows_.setValue(r, f->index(), row[size_t(f->index())]);
+        }
+    }
 }
 
-const QVariant* DataSet::storedRow() const
+QVariant DataSet::storedValue(int index) const
 {
-    return current_ >= 0 && current_ < rows_.count() ? rows_.row(current_) : nullptr;
+    return current_ >= 0 && current_ < rows_.count() ? rows_.value(current_, index) : QVariant();
 }
 
-const QVariant* DataSet::activeRow() const
+int DataSet::browsedRow() const
+{
+    if (calcRow_ || state_ != DataSetState::Browse)
+        return -1;
+    return current_ >= 0 && current_ < rows_.count() ? current_ : -1;
+}
+
+QVariant DataSet::currentValue(int index) const
 {
     if (calcRow_)
-        return calcRow_;
+        return calcRow_[index];
     if (state_ == DataSetState::Edit || state_ == DataSetState::Insert)
-        return editBuffer_.data();
-    return storedRow();
-}
-
-const QVariant& DataSet::currentValue(int index) const
-{
-    static const QVariant null;
-    const QVariant* row = activeRow();
-    return row ? row[index] : null;
+        return editBuffer_[size_t(index)];
+    return storedValue(index);
 }
 
 void DataSet::checkActive() const

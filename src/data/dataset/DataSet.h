@@ -162,16 +162,18 @@ protected:
 
     // The connection to use; throws DataSetError when there is none.
     Connection& requireConnection() const;
-    // The values of the current row as last read or posted (what oldValue reports).
-    const QVariant* storedRow() const;
+    // A value of the current row as last read or posted (what oldValue reports).
+    QVariant storedValue(int index) const;
 
 private:
     friend class Field;
     friend class DataSource;
     friend class MasterLink;
 
-    const QVariant* activeRow() const;
-    const QVariant& currentValue(int index) const;
+    QVariant currentValue(int index) const;
+    // The stored row the fields read, or -1 while they read a buffer (an edit,
+    // an insert, calculated fields) or no row.
+    int browsedRow() const;
     void storeFieldValue(Field& field, const QVariant& value);
 
     void bindFields(const QList<db::ColumnInfo>& columns);

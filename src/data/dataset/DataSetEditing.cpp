@@ -139,11 +139,11 @@ void DataSet::post()
     else
         writeUpdate();
     if (inserting) {
-        rows_.insertRow(insertPosition_, std::move(editBuffer_));
+        rows_.insertRow(insertPosition_, editBuffer_);
         current_ = insertPosition_;
         bof_ = eof_ = false;
     } else {
-        rows_.assignRow(current_, std::move(editBuffer_));
+        rows_.assignRow(current_, editBuffer_);
     }
     editBuffer_.clear();
     modified_ = false;
@@ -213,7 +213,6 @@ QStringList DataSet::primaryKeyColumns()
 // old non-blob values of the row.
 DataSet::Condition DataSet::locateCondition()
 {
-    const QVariant* stored = rows_.row(current_);
     auto fieldForColumn = [&](const QString& column) -> const Field* {
         for (const auto& f : fields_) {
             if (belongsToUpdateTable(*f) && f->originColumn().compare(column, Qt::CaseInsensitive) == 0)
@@ -229,13 +228,13 @@ DataSet::Condition DataSet::locateCondition()
             condition.columns.clear();
             break;
         }
-        condition.columns << ColumnValue{f->originColumn(), stored[f->index()]};
+        condition.columns << ColumnValue{f->originColumn(), rows_.value(current_, f->index())};
     }
     if (!condition.columns.isEmpty())
         return condition;
     for (const auto& f : fields_) {
         if (belongsToUpdateTable(*f) && !f->isBlob())
-            condition.columns << ColumnValue{f->originColumn(), stored[f->index()]};
+            condition.columns << ColumnValue{f->originColumn(), rows_.value(current_, f->index())};
     }
     return condition;
 }
@@ -276,12 +275,11 @@ void DataSet::writeInsert()
 
 void DataSet::writeUpdate()
 {
-    const QVariant* stored = rows_.row(current_);
     QList<ColumnValue> changes;
     for (const auto& f : fields_) {
         const size_t i = size_t(f->index());
         if (belongsToUpdateTable(*f) && f->dataType() != db::FieldType::AutoInc
-            && !sameValue(stored[i], editBuffer_[i]))
+            && !sameValue(rows_.value(current_, int(i)), editBuffer_[i]))
             changes << ColumnValue{f->originColumn(), editBuffer_[i]};
     }
     if (changes.isEmpty())

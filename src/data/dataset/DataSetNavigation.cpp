@@ -109,7 +109,7 @@ bool DataSet::locate(const QString& fieldNames, const QVariantList& values, Loca
     for (int r = 0; r < rows_.count(); ++r) {
         bool all = true;
         for (size_t k = 0; k < keys.size() && all; ++k)
-            all = matches(*keys[k], rows_.row(r)[keys[k]->index()], values[int(k)], options);
+            all = matches(*keys[k], rows_.value(r, keys[k]->index()), values[int(k)], options);
         if (all) {
             bof_ = eof_ = false;
             moveTo(r);
@@ -126,9 +126,8 @@ QVariant DataSet::lookup(const QString& keyField, const QVariant& key, const QSt
     if (key.isNull())
         return {};
     for (int r = 0; r < rows_.count(); ++r) {
-        const QVariant* row = rows_.row(r);
-        if (matches(keyF, row[keyF.index()], key, {}))
-            return row[result.index()];
+        if (matches(keyF, rows_.value(r, keyF.index()), key, {}))
+            return rows_.value(r, result.index());
     }
     return {};
 }
@@ -139,7 +138,7 @@ QVariant DataSet::valueAt(int row, const Field& field) const
         return editBuffer_[size_t(field.index())];
     if (row < 0 || row >= recordCount())
         return {};
-    return rows_.row(row)[field.index()];
+    return rows_.value(row, field.index());
 }
 
 } // namespace kb::data

@@ -22,18 +22,26 @@ QVariant Field::oldValue() const
 {
     if (owner_.state() == DataSetState::Insert)
         return {};
-    const QVariant* row = owner_.storedRow();
-    return row ? row[index_] : QVariant();
+    return owner_.storedValue(index_);
 }
 
 // The typed readers take the stored value as it is when it already has the
-// wanted type, and convert it otherwise.
+// wanted type (straight from the row store while browsing), and convert it otherwise.
 bool Field::isNull() const { return owner_.currentValue(index_).isNull(); }
 
-QString Field::asString() const { return fieldText(type_, owner_.currentValue(index_)); }
+QString Field::asString() const
+{
+    QString text;
+    if (const int row = owner_.browsedRow(); row >= 0 && owner_.rows_.readText(row, index_, text))
+        return text;
+    return fieldText(type_, owner_.currentValue(index_));
+}
 
 qlonglong Field::asInteger() const
 {
+    qlonglong stored = 0;
+    if (const int row = owner_.browsedRow(); row >= 0 && owner_.rows_.readInteger(row, index_, stored))
+        return stored;
     const QVariant& v = owner_.currentValue(index_);
     if (v.typeId() == QMetaType::LongLong)
         return v.toLongLong();
@@ -44,6 +52,9 @@ qlonglong Field::asInteger() const
 
 double Field::asFloat() const
 {
+    double stored = 0;
+    if (const int row = owner_.browsedRow(); row >= 0 && owner_.rows_.readFloat(row, index_, stored))
+        return stored;
     const QVariant& v = owner_.currentValue(index_);
     if (v.typeId() == QMetaType::Double)
         return v.toDouble();
@@ -54,6 +65,9 @@ double Field::asFloat() const
 
 QDateTime Field::asDateTime() const
 {
+    QDateTime stored;
+    if (const int row = owner_.browsedRow(); row >= 0 && owner_.rows_.readDateTime(row, index_, stored))
+        return stored;
     const QVariant& v = owner_.currentValue(index_);
     if (v.typeId() == QMetaType::QDateTime)
         return v.toDateTime();

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <ctime>
 #include <limits>
 #include <sqlite3.h>
 
@@ -22,65 +23,98 @@ QString dateTimeText(const QDateTime& value)
     return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
 }
 
-// Local dates and times. Asking the time zone for every value costs
-// microseconds, and a list has thousands of dates but few distinct days: a
-// day's offset from UTC is looked up once per result and reused, except on a
-// day when the clocks change, which keeps the time zone's own rule.
+// Seconds east of UTC at an instant, by the C library's zone rules (the ones
+// local date-times follow), or RawValue::kZoneRule when it cannot say.
+qint32 utcOffsetAt(qint64 utcSeconds)
+{
+    const time_t t = time_t(utcSeconds);
+    tm parts{};
+#ifdef _WIN32
+    if (localtime_s(&parts, &t) != 0)
+        return RawValue::kZoneRule;
+    return qint32(_mkgmtime(&parts) - t);
+#else
+    if (!localtime_r(&t, &parts))
+        return RawValue::kZoneRule;
+    return qint32(parts.tm_gmtoff);
+#endif
+}
+
+// The offset at a wall-clock time: the offset at the wall clock read as UTC,
+// corrected once (exact away from a change of the clocks).
+qint32 utcOffsetAtWallClock(qint64 wallSeconds)
+{
+    const qint32 guess = utcOffsetAt(wallSeconds);
+    return guess == RawValue::kZoneRule ? guess : utcOffsetAt(wallSeconds - guess);
+}
+
+// Local dates and times. A list has thousands of dates but few distinct days:
+// a day's offset from UTC is worked out once per result and reused, except on
+// a day when the clocks change, which keeps the time zone's own rule. (Asking
+// Qt for a local time's offset reads the zone anew, a file access per value.)
 class LocalDates {
 public:
-    QDateTime make(QDate date, QTime time)
+    qint32 utcOffset(QDate date)
     {
-        auto known = offsets_.constFind(date.toJulianDay());
+        const qint64 day = date.toJulianDay();
+        if (day == lastDay_)
+            return lastOffset_;  // rows often come in order of their dates
+        auto known = offsets_.constFind(day);
         if (known == offsets_.cend()) {
-            const int start = QDateTime(date, QTime(0, 0)).offsetFromUtc();
-            const int end = QDateTime(date, QTime(23, 59, 59, 999)).offsetFromUtc();
-            known = offsets_.insert(date.toJulianDay(), start == end ? start : kClocksChange);
+            const qint64 start = wallClockMs(date, QTime(0, 0)) / 1000;
+            const qint32 atStart = utcOffsetAtWallClock(start);
+            const qint32 atEnd = utcOffsetAtWallClock(start + 86399);
+            known = offsets_.insert(day, atStart == atEnd ? atStart : RawValue::kZoneRule);
         }
-        if (*known == kClocksChange)
-            return QDateTime(date, time);
-        return QDateTime(date, time, Qt::OffsetFromUTC, *known);
+        lastDay_ = day;
+        lastOffset_ = *known;
+        return lastOffset_;
     }
 
 private:
-    static constexpr int kClocksChange = std::numeric_limits<int>::min();
-    QHash<qint64, int> offsets_;
+    QHash<qint64, qint32> offsets_;
+    qint64 lastDay_ = std::numeric_limits<qint64>::min();
+    qint32 lastOffset_ = 0;
 };
 
 // The stored shape "yyyy-MM-dd[ HH:mm[:ss[.zzz]]]" (or with a "T") read by
 // position: a list of dates is read without a format parser per value.
-QDateTime parseDateTime(const QString& text, LocalDates& dates)
+// False when the text is not a date.
+bool parseDateTime(const char* text, int size, LocalDates& dates, RawValue& out)
 {
-    const auto number = [&text](qsizetype at, int length) {
+    const auto number = [text](int at, int length) {
         int value = 0;
-        for (qsizetype i = at; i < at + length; ++i) {
-            const char16_t c = text.at(i).unicode();
-            if (c < u'0' || c > u'9')
+        for (int i = at; i < at + length; ++i) {
+            const char c = text[i];
+            if (c < '0' || c > '9')
                 return -1;
-            value = value * 10 + (c - u'0');
+            value = value * 10 + (c - '0');
         }
         return value;
     };
-    const qsizetype size = text.size();
-    if (size < 10 || text.at(4) != u'-' || text.at(7) != u'-')
-        return {};
+    if (size < 10 || text[4] != '-' || text[7] != '-')
+        return false;
     const QDate date(number(0, 4), number(5, 2), number(8, 2));
     int hour = 0, minute = 0, second = 0, millisecond = 0;
     if (size >= 16) {
-        if ((text.at(10) != u' ' && text.at(10) != u'T') || text.at(13) != u':')
-            return {};
+        if ((text[10] != ' ' && text[10] != 'T') || text[13] != ':')
+            return false;
         hour = number(11, 2);
         minute = number(14, 2);
         if (size >= 19)
-            second = text.at(16) == u':' ? number(17, 2) : -1;
+            second = text[16] == ':' ? number(17, 2) : -1;
         if (size >= 23)
-            millisecond = text.at(19) == u'.' ? number(20, 3) : -1;
+            millisecond = text[19] == '.' ? number(20, 3) : -1;
     } else if (size != 10) {
-        return {};
+        return false;
     }
     const QTime time(hour, minute, second, millisecond);
     if (!date.isValid() || !time.isValid())
-        return {};
-    return dates.make(date, time);
+        return false;
+    out.kind = RawValue::Kind::DateTime;
+    out.integer = wallClockMs(date, time);
+    out.utcOffset = dates.utcOffset(date);
+    return true;
 }
 
 void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value)
@@ -234,16 +268,29 @@ public:
 
     QVariant value(int column) const override
     {
+        RawValue raw;
+        if (rawValue(column, raw))
+            return variantOf(raw);
+        return QDateTime();  // a date column holding a text that is no date
+    }
+
+    bool rawValue(int column, RawValue& out) const override
+    {
         sqlite3_stmt* s = stmt_->get();
         const int storage = sqlite3_column_type(s, column);
-        if (storage == SQLITE_NULL)
-            return {};
+        if (storage == SQLITE_NULL) {
+            out.kind = RawValue::Kind::Null;
+            return true;
+        }
         switch (columns_[column].type) {
         case FieldType::Boolean:
-            return QVariant(sqlite3_column_int64(s, column) != 0);
+            out.kind = RawValue::Kind::Boolean;
+            out.integer = sqlite3_column_int64(s, column) != 0;
+            return true;
         case FieldType::DateTime:
             if (storage == SQLITE_TEXT)
-                return parseDateTime(text(column), dates_);
+                return parseDateTime(reinterpret_cast<const char*>(sqlite3_column_text(s, column)),
+                                     sqlite3_column_bytes(s, column), dates_, out);
             break;
         case FieldType::Float:
         case FieldType::Currency:
@@ -257,15 +304,24 @@ public:
         }
         switch (storage) {
         case SQLITE_INTEGER:
-            return QVariant(qlonglong(sqlite3_column_int64(s, column)));
+            out.kind = RawValue::Kind::Integer;
+            out.integer = sqlite3_column_int64(s, column);
+            break;
         case SQLITE_FLOAT:
-            return QVariant(sqlite3_column_double(s, column));
+            out.kind = RawValue::Kind::Float;
+            out.real = sqlite3_column_double(s, column);
+            break;
         case SQLITE_BLOB:
-            return QByteArray(static_cast<const char*>(sqlite3_column_blob(s, column)),
-                              sqlite3_column_bytes(s, column));
+            out.kind = RawValue::Kind::Blob;
+            out.data = static_cast<const char*>(sqlite3_column_blob(s, column));
+            out.size = sqlite3_column_bytes(s, column);
+            break;
         default:
-            return text(column);
+            out.kind = RawValue::Kind::Text;
+            out.data = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+            out.size = sqlite3_column_bytes(s, column);
         }
+        return true;
     }
 
 private:
