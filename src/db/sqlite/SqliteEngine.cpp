@@ -296,8 +296,11 @@ public:
         case FieldType::Currency:
         case FieldType::BCD:
             // A whole amount may be kept as an integer; it is still a number with decimals.
-            if (storage == SQLITE_INTEGER)
-                return QVariant(double(sqlite3_column_int64(s, column)));
+            if (storage == SQLITE_INTEGER) {
+                out.kind = RawValue::Kind::Float;
+                out.real = double(sqlite3_column_int64(s, column));
+                return true;
+            }
             break;
         default:
             break;
