@@ -39,9 +39,10 @@ QString freeKey(const IniFile& file, const QString& moment)
     return keyWithNumber(moment, number);
 }
 
+// As the ini form keeps a value: on one line, without surrounding blanks.
 QString oneLine(QString text)
 {
-    return text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')).trimmed();
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "station/TFMain.h"
 
 #include "cards/CardStationSchema.h"
-#include "cards/ManualCardGuard.h"
 #include "core/ProgramFolder.h"
 #include "data/ParameterStore.h"
 #include "data/SqlRoutines.h"
@@ -170,7 +169,7 @@ void TFMain::showEvent(QShowEvent* event)
         return;
     restrictStandardActions();
     showGuest();
-    runGuarded([this] { encoder_.bind(); });
+    runGuarded([this] { cardStation_.bindEncoder(); });
     startLocateServer();
 }
 
@@ -207,15 +206,16 @@ void TFMain::showGuest()
 
 void TFMain::manualTabChanged(int index)
 {
-    if (PCKartYaz->widget(index) != TSManual)
-        return;
-    if (!cards::AuthoriseManualCard()) {
+    const bool manual = PCKartYaz->widget(index) == TSManual;
+    if (cardStation_.selectTab(manual ? cards::CardTab::Manual : cards::CardTab::Auto) != cards::CardTab::Manual
+        && manual) {
         const QSignalBlocker quiet(PCKartYaz);
         PCKartYaz->setCurrentWidget(TSOto);
     }
-    const QDateTime now = QDateTime::currentDateTime();
-    dtCin->setDateTime(now);
-    dtCout->setDateTime(now.addDays(1));
+    if (!manual)
+        return;
+    dtCin->setDateTime(cardStation_.manualCard().from);
+    dtCout->setDateTime(cardStation_.manualCard().to);
 }
 
 void TFMain::showRack(bool rack)

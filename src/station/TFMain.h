@@ -1,7 +1,6 @@
 #pragma once
 
-#include "cards/CardOperations.h"
-#include "cards/EncoderLibrary.h"
+#include "cards/CardStation.h"
 #include "cards/GuestList.h"
 #include "forms/TFStdDev.h"
 
@@ -52,8 +51,6 @@ public:
     void ClearCardNumber();
     void ReadAndCreateDayCard();
     void ReadAuthorisationCard();
-
-    cards::EncoderLibrary& encoder() { return encoder_; }
 
     // Components of the upper panel, named as the station's design names them.
     QTabWidget* PCKartYaz = nullptr;
@@ -111,8 +108,8 @@ private:
     void reopenList();
     void startLocateServer();
 
-    cards::EncoderLibrary encoder_;
-    cards::CardOperations operations_{encoder_};
+    // The bound encoder, the selected card tab and the hand-entry card.
+    cards::CardStation cardStation_;
     std::unique_ptr<LocateServer> locateServer_;
     bool stationShown_ = false;
 };

@@ -42,11 +42,12 @@ static cards::GuestRow selectedGuest(const data::TDDSet& list)
 void TFMain::WriteCard()
 {
     runGuarded([this] {
-        if (PCKartYaz->currentWidget() == TSManual)
-            operations_.writeManualCard({edtOdano->text(), dtCin->dateTime(), dtCout->dateTime()});
-        else {
+        if (cardStation_.tab() == cards::CardTab::Manual) {
+            cardStation_.manualCard() = {edtOdano->text(), dtCin->dateTime(), dtCout->dateTime()};
+            cardStation_.writeCard(std::nullopt);
+        } else {
             const cards::GuestRow guest = selectedGuest(*tDBG);
-            operations_.writeGuestCard(guest);
+            cardStation_.writeCard(guest);
             // The guest's "Anahtar Sayısı" has grown: read the list again and stay on the guest.
             data::ReopenDataSet(*tDBG);
             tDBG->locate(QStringLiteral("KNO;SIRA"), {guest.kno, guest.sira});
@@ -56,27 +57,27 @@ void TFMain::WriteCard()
 
 void TFMain::ReadCard()
 {
-    runGuarded([this] { operations_.readCard([this] { RefreshList(); }); });
+    runGuarded([this] { cardStation_.operations().readCard([this] { RefreshList(); }); });
 }
 
 void TFMain::EraseCard()
 {
-    runGuarded([this] { operations_.eraseCard(); });
+    runGuarded([this] { cardStation_.operations().eraseCard(); });
 }
 
 void TFMain::ClearCardNumber()
 {
     runGuarded([this] {
-        operations_.clearCardNumber(selectedGuest(*tDBG), cards::Confirmation::Ask,
+        cardStation_.operations().clearCardNumber(selectedGuest(*tDBG), cards::Confirmation::Ask,
                                     [this] { data::ReopenDataSet(*tDBG); });
     });
 }
 
-void TFMain::ReadAndCreateDayCard() { operations_.readAndCreateDayCard(); }
+void TFMain::ReadAndCreateDayCard() { cardStation_.operations().readAndCreateDayCard(); }
 
 void TFMain::ReadAuthorisationCard()
 {
-    runGuarded([this] { operations_.readAuthorisationCard(); });
+    runGuarded([this] { cardStation_.operations().readAuthorisationCard(); });
 }
 
 void TFMain::buildSettingsMenu()

@@ -68,6 +68,7 @@ TEST_F(StationScreenshotTest, ListRackManualAndRead)
 
     // The read as the operator sees it: the real message box over the station.
     station->btnKartYaz->click();
+    grab(*station, "written"); // the guest's "Anahtar Sayısı" now 1
     WidgetUserInterface dialogs;
     ScopedUserInterface shown(dialogs);
     bool grabbed = false;
