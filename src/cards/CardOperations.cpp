@@ -15,6 +15,7 @@
 #include "data/SqlLiterals.h"
 #include "data/SqlRoutines.h"
 #include "session/Messages.h"
+#include "session/TFSDM.h"
 #include "users/PasswordPrompts.h"
 
 #include <array>
