@@ -56,6 +56,7 @@ int main(int argc, char* argv[])
 
     forms::RegisterFrameworkForms();
     station::TFMain window;
+    dialogs.setMainWindow(&window);
     forms::SetOpenFormsHost(&window);
     menus::menuScriptHooks().mainWindow = [&window]() -> QObject* { return &window; };
     users::setMainWindowTranslator([&window](const QString& code) { SwitchLanguage(&window, code); });

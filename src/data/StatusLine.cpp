@@ -21,7 +21,11 @@ void RefreshStatusLine()
     QString databaseName;
     if (sdm.IsSqlServer) {
         databaseName = sdm.DB.defaultDatabaseName();
-        line += sdm.DatabaseName + QStringLiteral(" All Branches ") + QLatin1Char(' ') + sdm.MainCurrency + QLatin1Char(' ')
+        QString branches = sdm.LoginBranchCode.isEmpty() ? QStringLiteral(" All Branches ")
+                                                         : QStringLiteral(" Branch : ") + sdm.LoginBranchCode + QLatin1Char(' ');
+        if (!sdm.UserBranchCodes.isEmpty())
+            branches += QStringLiteral(" Branches : ") + sdm.UserBranchCodes;
+        line += sdm.DatabaseName + branches + QLatin1Char(' ') + sdm.MainCurrency + QLatin1Char(' ')
             + sdm.LanguageCode + QStringLiteral(" <SQL srv:") + sdm.ServerName + QStringLiteral(" pid:")
             + SQLLookup(QStringLiteral("SELECT HOST_ID()")).trimmed() + QLatin1Char('>');
     } else {

@@ -18,6 +18,8 @@ struct FormRights {
     bool print = true;
     bool report = true;
     bool detail = true;
+
+    static FormRights none() { return {false, false, false, false, false, false, false, false}; }
 };
 
 // Where the data forms ask the rights subsystem. Every member has a default

@@ -58,7 +58,8 @@ QString branchRules(const TDDSet& dataSet, const QString& codes)
         condition = SubeFilterSql(codes);
     if (dataSet.findField(QStringLiteral("SUBEID")) && dataSet.eSubeZorunlu)
         condition = SubeFilterSql(codes);
-    return condition;
+    // A rule is an OR list; joined by AND to the next one it must stay whole.
+    return condition.trimmed().isEmpty() ? QString() : QLatin1Char('(') + condition + QLatin1Char(')');
 }
 
 std::optional<QDate> readDate(const QString& text)
@@ -121,6 +122,17 @@ bool StdFormController::allows(int updateKind) const
 {
     return listDataSet && (listDataSet->eAllowedUpdateKinds & TDDSet::UpdateKind(updateKind));
 }
+
+bool StdFormController::refused(bool allowed) const
+{
+    if (allowed)
+        return false;
+    ShowInfo(FSDM && !FSDM->NoRightMessage.isEmpty() ? FSDM->NoRightMessage
+                                                     : QStringLiteral("Bu İşlemi Yapmak İçin Yetkiniz Yok !"));
+    return true;
+}
+
+bool StdFormController::mayInsert() const { return rights.insert && allows(TDDSet::ukInsert); }
 
 void StdFormController::postListIfEditing()
 {
@@ -208,6 +220,8 @@ void StdFormController::RefreshList()
 
 void StdFormController::Insert()
 {
+    if (refused(mayInsert()))
+        return;
     if (view_.currentPage() == FormPage::Record && !listBrowsing()) {
         if (!Confirm(QStringLiteral("Girdiğiniz bilgiler kaydedilerek yeni bir kayıt açılacaktır. Emin misiniz?")))
             return;
@@ -227,6 +241,8 @@ void StdFormController::Insert()
 
 void StdFormController::Edit()
 {
+    if (refused(rights.edit && allows(TDDSet::ukModify)))
+        return;
     if (listDataSet->state() != DataSetState::Insert && !listHasRows())
         raise(Translated(QStringLiteral("Kayıt Yok!")));
     if (listDataSet->readOnly())
@@ -283,6 +299,8 @@ void StdFormController::Save(SaveRequest request)
 
 void StdFormController::SaveAndNew()
 {
+    if (refused(mayInsert()))
+        return;
     if (editing(listDataSet))
         Save(SaveRequest::SaveAndNew);
     Insert();
@@ -320,6 +338,8 @@ void StdFormController::deleteSelected(const QList<int>& records)
 
 void StdFormController::Delete()
 {
+    if (refused(rights.remove && allows(TDDSet::ukDelete)))
+        return;
     if (view_.currentPage() == FormPage::Detail || listDataSet->readOnly() || !listHasRows())
         return;
     QList<int> records = view_.selectedRecords();
@@ -348,6 +368,8 @@ void StdFormController::Delete()
 
 void StdFormController::Clone()
 {
+    if (refused(rights.clone && allows(TDDSet::ukInsert)))
+        return;
     if (!listHasRows())
         raise(Translated(QStringLiteral("Kayıt Yok!")));
     std::vector<QVariant> values;
@@ -373,6 +395,8 @@ void StdFormController::Clone()
 
 void StdFormController::Select()
 {
+    if (refused(rights.select))
+        return;
     if (!picking) {
         if (view_.hasRecordPage())
             view_.showPage(FormPage::Record);
@@ -426,7 +450,7 @@ void StdFormController::GoBack()
         view_.showPage(FormPage::List);
 }
 
-bool StdFormController::canInsert() const { return rights.insert && allows(TDDSet::ukInsert); }
+bool StdFormController::canInsert() const { return mayInsert() && listDataSet->active(); }
 
 bool StdFormController::canEdit() const
 {
@@ -709,13 +733,16 @@ void StdFormController::runScript(const QString& routine)
 
 QString ForeignKeyDeleteMessage(const QString& errorText)
 {
+    // SQL Server 2000 words it one way, 2005 and later another, and the later
+    // ones quote the table with double quotes and its schema.
     const QString text = withoutDriverTags(errorText);
-    if (!text.startsWith(QLatin1String("DELETE statement conflicted with COLUMN REFERENCE constraint")))
+    if (!text.startsWith(QLatin1String("DELETE statement conflicted with COLUMN REFERENCE constraint"))
+        && !text.startsWith(QLatin1String("The DELETE statement conflicted with the REFERENCE constraint")))
         return {};
-    const QString tableStart = QStringLiteral(", table '");
-    const qsizetype from = text.indexOf(tableStart);
-    const qsizetype to = from < 0 ? -1 : text.indexOf(QStringLiteral("', column '"), from);
-    const QString table = to < 0 ? QString() : text.mid(from + tableStart.size(), to - from - tableStart.size());
+    static const QRegularExpression tablePart(QStringLiteral(R"(, table (['"])([^'"]*)\1, column )"));
+    const QRegularExpressionMatch match = tablePart.match(text);
+    QString table = match.hasMatch() ? match.captured(2) : QString();
+    table = table.mid(table.indexOf(QLatin1Char('.')) + 1);
     return Translated(QStringLiteral("Silinen kayıtla ilişkili kayıtlar olduğu için kayıt silinemiyor! İlişkili tablo: "))
         + table;
 }

@@ -49,7 +49,8 @@ public:
     QString caption;
     int openMode = ListMode;
     bool picking = false;
-    FormRights rights;
+    // Nothing is allowed until the form's rights have been applied at show.
+    FormRights rights = FormRights::none();
     FormSettings settings;
     // The row limit of the unfiltered list (FORMLAR.MAXKAYIT).
     QString defaultTop;
@@ -106,7 +107,8 @@ public:
     void SaveAndNew();
     void GoBack();
 
-    // When the actions may run (the window enables them by these).
+    // When the actions may run (the window enables them by these); nothing
+    // runs while the list is not open. The actions check the rights again.
     bool canInsert() const;
     bool canEdit() const;
     bool canDelete() const;
@@ -135,6 +137,9 @@ public:
     void setFirstDate(const QDate& date);
     void setLastDate(const QDate& date);
 
+    // Shows the refusal when a right is missing; true then.
+    bool refused(bool allowed) const;
+
     EscapeEffect escapeEffect() const;
     // False when the form is to stay open.
     bool closeQuery();
@@ -154,6 +159,7 @@ private:
     bool listBrowsing() const;
     bool listHasRows() const;
     bool allows(int updateKind) const;
+    bool mayInsert() const;
     bool openedInRecordMode() const { return openMode == RecordMode || openMode == NewRecordMode; }
     void postListIfEditing();
     void checkRequiredFields();
@@ -164,8 +170,9 @@ private:
     StdFormView& view_;
 };
 
-// The message of a delete refused for related rows (SQL Server), or empty
-// when the error is another one.
+// The message of a delete refused for related rows (the texts of SQL Server
+// 2000 and of 2005 and later), naming the related table without its schema;
+// empty when the error is another one.
 QString ForeignKeyDeleteMessage(const QString& errorText);
 
 } // namespace kb::forms

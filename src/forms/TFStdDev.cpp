@@ -9,6 +9,7 @@
 #include "forms/TableForms.h"
 #include "grid/GridControl.h"
 #include "grid/GridRowsView.h"
+#include "grid/GridServerLink.h"
 #include "grid/GridTableView.h"
 #include "session/DatabaseSettings.h"
 #include "session/Messages.h"
@@ -30,6 +31,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <exception>
 
 namespace kb::forms {
 namespace {
@@ -174,15 +176,15 @@ void TFStdDev::buildComponents()
     DBD->setColumnAutoWidth(true);
 
     connect(DBG, &grid::GridTableView::filterChanged, this, [this](const QString& condition) {
-        controller_.gridFilterSql = condition;
-        runGuarded([this] { RefreshList(); });
+        runGuarded([this, condition, previous = controller_.gridFilterSql] {
+            changeListQuery([this, condition] { controller_.gridFilterSql = condition; },
+                            [this, previous] { controller_.gridFilterSql = previous; });
+        });
     });
     connect(DBG, &grid::GridTableView::sortChanged, this, [this](const QString& order) {
-        runGuarded([this, order] {
-            tDBG->eOrder = order.isEmpty() ? controller_.initialOrder : order;
-            if (tDBG->active())
-                data::ReopenDataSet(*tDBG);
-            RefreshList();
+        runGuarded([this, order, previous = tDBG->eOrder] {
+            changeListQuery([this, order] { tDBG->eOrder = order.isEmpty() ? controller_.initialOrder : order; },
+                            [this, previous] { tDBG->eOrder = previous; });
         });
     });
     connect(DBG, &grid::GridTableView::recordDoubleClicked, this, [this](int) {
@@ -270,9 +272,46 @@ void TFStdDev::FormCreate()
     else
         SDTP2->setDate(SDTP2->minimumDate());
     bindDetail();
+    linkServerGrids();
     controller_.script.reset(formScriptFactory()(*this, controller_.settings.script));
     bindScriptEvents();
     buildTabs();
+}
+
+// The list is read anew with a changed grid filter or order; when that fails,
+// the change is taken back and the previous list read again before the error
+// is raised.
+void TFStdDev::changeListQuery(const std::function<void()>& change, const std::function<void()>& undo)
+{
+    const auto readAnew = [this] {
+        tDBG->close();
+        if (!tDBG->eNotClrCT)
+            tDBG->setCommandText(QString());
+    };
+    change();
+    readAnew();
+    controller_.raiseOpenErrors = true;
+    try {
+        RefreshList();
+    } catch (...) {
+        controller_.raiseOpenErrors = false;
+        undo();
+        readAnew();
+        RefreshList();
+        throw;
+    }
+    controller_.raiseOpenErrors = false;
+}
+
+// The detail grid and the record page's grid filter and sort on the server
+// as the list does, each on its own dataset.
+void TFStdDev::linkServerGrids()
+{
+    for (grid::GridTableView* view : {DBD, RDBD}) {
+        auto* dataSet = view->dataSource() ? qobject_cast<data::TDDSet*>(view->dataSource()->dataSet()) : nullptr;
+        if (dataSet && dataSet != tDBG)
+            new grid::GridServerLink(*view, *dataSet, QString());
+    }
 }
 
 // The form script's record moments run around the list dataset's own events.
@@ -378,11 +417,13 @@ void TFStdDev::FormShow()
         BESubeler->setText(FSDM->UserBranchCodes);
     controller_.branchValue = BESubeler->text();
     PC->tabBar()->setVisible(false);
+    // A list that cannot be opened still leaves a form with its rights,
+    // language and menus; the error is shown once the form is complete.
+    std::exception_ptr openError;
     try {
         openListAtShow();
     } catch (...) {
-        ui().setBusy(false);
-        throw;
+        openError = std::current_exception();
     }
     readColumnLayouts();
     removeUnusedPages();
@@ -400,6 +441,8 @@ void TFStdDev::FormShow()
     formMenuHook().buildFormMenu(*this, *StdMenu);
     ui().setBusy(false);
     updateActions();
+    if (openError)
+        std::rethrow_exception(openError);
     controller_.runScript(QStringLiteral("onFormAfterShow"));
 }
 

@@ -117,6 +117,8 @@ private:
     void applyLabels();
     void buildTabs();
     void bindDetail();
+    void linkServerGrids();
+    void changeListQuery(const std::function<void()>& change, const std::function<void()>& undo);
     void openListAtShow();
     void removeUnusedPages();
     void applyRights();

@@ -38,6 +38,19 @@ void TFStdDev::buildActions()
 {
     StdFormController& c = controller_;
     const auto later = [](const QString& caption) { return [caption] { ShowNotYetAvailable(caption); }; };
+    // Printing and exporting run only with the right of their button.
+    const auto printing = [&c, later](const QString& caption) {
+        return [&c, run = later(caption)] {
+            if (!c.refused(c.rights.print))
+                run();
+        };
+    };
+    const auto reporting = [&c, later](const QString& caption) {
+        return [&c, run = later(caption)] {
+            if (!c.refused(c.rights.report))
+                run();
+        };
+    };
     addAction("AEkle", QStringLiteral("&Ekle "), {}, [&c] { c.Insert(); });
     addAction("AYenile", QStringLiteral("&Yenile"), {}, [&c] { c.Edit(); });
     addAction("AGor", QStringLiteral("Gör"), {}, [&c] { c.View(); });
@@ -59,8 +72,8 @@ void TFStdDev::buildActions()
             break;
         }
     });
-    addAction("AListele", QStringLiteral("&Listele"), {}, later(QStringLiteral("&Listele")));
-    addAction("AYazdir", QStringLiteral("Ya&zdır"), {}, later(QStringLiteral("Ya&zdır")));
+    addAction("AListele", QStringLiteral("&Listele"), {}, reporting(QStringLiteral("&Listele")));
+    addAction("AYazdir", QStringLiteral("Ya&zdır"), {}, printing(QStringLiteral("Ya&zdır")));
     addAction("AFilitre", QStringLiteral("&Filitrele"), {}, [this] {
         if (currentPage() == FormPage::Detail)
             data::ReopenDataSet(*TDBD);
@@ -73,8 +86,8 @@ void TFStdDev::buildActions()
     addAction("ASonKayit", QStringLiteral("Son Kayit"), {}, [&c] { c.Last(); });
     addAction("ADgeri", QStringLiteral("Geri"), {}, [&c] { c.GoBack(); });
     addAction("ADYenile", QStringLiteral("Yenile"), {}, [this] { data::ReopenDataSet(*TDBD); });
-    addAction("ADYazdir", QStringLiteral("Yazdyr"), {}, later(QStringLiteral("Yazdyr")));
-    addAction("ADexcel", QStringLiteral("Excel"), {}, later(QStringLiteral("Excel")));
+    addAction("ADYazdir", QStringLiteral("Yazdyr"), {}, printing(QStringLiteral("Yazdyr")));
+    addAction("ADexcel", QStringLiteral("Excel"), {}, reporting(QStringLiteral("Excel")));
     addAction("ATumunuSec", QStringLiteral("Tümünü Seç"), QKeySequence(QStringLiteral("Ctrl+A")), [this] { DBG->selectAll(); });
     addAction("ATumBirak", QStringLiteral("Tüm Seçimleri Kaldır"), {}, [this] { DBG->clearSelection(); });
     addAction("ACopyClip", QStringLiteral("Seçili Olanları Clipboarda Kopyala"), {}, [this] { copySelection(); });
@@ -97,12 +110,12 @@ void TFStdDev::buildActions()
         if (formRightsHook().askOperationPassword(QStringLiteral("Rapor Tasarıma Giriş Şifresi")))
             later(QStringLiteral("Rapor Tasarım"))();
     });
-    addAction("AExceleGonder", QStringLiteral("Listeyi Excel e Gonder"), {}, later(QStringLiteral("Listeyi Excel e Gonder")));
-    addAction("AHTMLGonder", QStringLiteral("Listeyi HTML Gönder"), {}, later(QStringLiteral("Listeyi HTML Gönder")));
-    addAction("AXMLGonder", QStringLiteral("Listeyi XML e Gönder"), {}, later(QStringLiteral("Listeyi XML e Gönder")));
+    addAction("AExceleGonder", QStringLiteral("Listeyi Excel e Gonder"), {}, reporting(QStringLiteral("Listeyi Excel e Gonder")));
+    addAction("AHTMLGonder", QStringLiteral("Listeyi HTML Gönder"), {}, reporting(QStringLiteral("Listeyi HTML Gönder")));
+    addAction("AXMLGonder", QStringLiteral("Listeyi XML e Gönder"), {}, reporting(QStringLiteral("Listeyi XML e Gönder")));
     addAction("ATextGonder", QStringLiteral("Listeyi Text Olarak Gönder"), {},
-              later(QStringLiteral("Listeyi Text Olarak Gönder")));
-    addAction("AElExcel", QStringLiteral("Zenvaro Excele Aktarym"), {}, later(QStringLiteral("Zenvaro Excele Aktarym")));
+              reporting(QStringLiteral("Listeyi Text Olarak Gönder")));
+    addAction("AElExcel", QStringLiteral("Zenvaro Excele Aktarym"), {}, reporting(QStringLiteral("Zenvaro Excele Aktarym")));
     addAction("AShowSQL", QString(), {}, [this] { showSql(); })->setIconText(QStringLiteral("SQL"));
     addAction("AFormTasKaydet", QStringLiteral("Kolon Tasarımını Kaydet"), {}, [this] {
         if (ColumnLayoutSaveAllowed())
@@ -269,8 +282,12 @@ void TFStdDev::updateActions()
     enable("ACogalt", c.canClone());
     enable("ADetay", c.canShowDetail());
     enable("AKaydet", c.canSave());
+    enable("mnuKaydetYeni", c.canInsert());
     enable("AYazdir", c.rights.print);
+    enable("ADYazdir", c.rights.print);
     enable("AListele", c.rights.report);
+    for (const char* name : {"AExceleGonder", "AHTMLGonder", "AXMLGonder", "ATextGonder", "AElExcel", "ADexcel"})
+        enable(name, c.rights.report);
 }
 
 } // namespace kb::forms

@@ -7,14 +7,38 @@
 #include "grid/GridTableView.h"
 #include "session/Messages.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
-#include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 namespace kb::forms {
+
+namespace {
+
+// A control that edits text: the filter row, in-place editors of the grids,
+// line edits, combo boxes, date and number boxes, memos.
+bool editsText(const QWidget* widget)
+{
+    if (!widget)
+        return false;
+    if (qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QComboBox*>(widget)
+        || qobject_cast<const QAbstractSpinBox*>(widget) || qobject_cast<const QTextEdit*>(widget)
+        || qobject_cast<const QPlainTextEdit*>(widget))
+        return true;
+    // A memo's keys may arrive at its viewport.
+    const QWidget* parent = widget->parentWidget();
+    return parent && (qobject_cast<const QTextEdit*>(parent) || qobject_cast<const QPlainTextEdit*>(parent));
+}
+
+// Keys of the form's table that an editor uses for its own text.
+bool editorKey(int key) { return key == Qt::Key_Escape || key == Qt::Key_Home || key == Qt::Key_End; }
+
+} // namespace
 
 void TFStdDev::keyPressEvent(QKeyEvent* event)
 {
@@ -36,6 +60,18 @@ bool TFStdDev::keyPreview(QKeyEvent& event, QWidget* target)
     }
     const Qt::KeyboardModifiers mods = event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     const int key = event.key();
+    // The focused editor sees its keys first. What it leaves travels up to
+    // the form: Home and End stay in the text, and Esc may take a record
+    // page back to the list but never closes the form.
+    QWidget* focused = focusWidget();
+    if (mods == Qt::NoModifier && editorKey(key) && focused && focused != this && editsText(focused)) {
+        if (target == focused)
+            return false;
+        if (key == Qt::Key_Escape && controller_.escapeEffect() == EscapeEffect::BackToList)
+            showPage(FormPage::List);
+        event.accept();
+        return true;
+    }
     if (key == Qt::Key_Escape && mods == Qt::NoModifier) {
         switch (controller_.escapeEffect()) {
         case EscapeEffect::CloseForm:
@@ -135,7 +171,9 @@ bool TFStdDev::comboKey(QKeyEvent& event, QComboBox& combo)
 bool TFStdDev::listEditorInLastColumn(QWidget* target) const
 {
     grid::GridRowsView& rows = DBG->rows();
-    if (currentPage() != FormPage::List || !target || target == &rows || !rows.isAncestorOf(target))
+    // In-place editors live on the rows' viewport; the filter row's editor
+    // lives on the header and never starts a record.
+    if (currentPage() != FormPage::List || !target || !rows.viewport()->isAncestorOf(target))
         return false;
     const QStringList fields = visibleColumnFields();
     const data::Field* field = DBG->model().fieldAt(rows.currentIndex().column());

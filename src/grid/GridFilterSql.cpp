@@ -70,9 +70,12 @@ bool searchesByPrefix(const FilterItem& item, ValueKind kind)
 
 bool excludesPrefix(FilterOperator op) { return op == FilterOperator::NotEqual || op == FilterOperator::NotLike; }
 
+// The user's % and _ stay wildcards ("%Aslan" finds every name holding
+// Aslan); a trailing % is added unless the value ends with one.
 QString prefixPattern(const QString& text)
 {
-    return text == kWildcard ? kWildcard : LikeLiteralText(text) + kWildcard;
+    const QString pattern = LikeLiteralText(text);
+    return pattern.endsWith(kWildcard) ? pattern : pattern + kWildcard;
 }
 
 // The SQL literals of the item's values, or nothing when one is not of the column's type.
@@ -257,7 +260,7 @@ QString LikeLiteralText(const QString& text)
     QString pattern;
     pattern.reserve(text.size() + 8);
     for (const QChar c : text) {
-        if (c == u'%' || c == u'_' || c == u'[')
+        if (c == u'[')
             pattern += QLatin1Char('[') + c + QLatin1Char(']');
         else
             pattern += c;

@@ -25,9 +25,9 @@ public:
 // server in place of filtering in memory; empty for an empty filter.
 //
 // Text comparisons search by prefix: an equal or like value V becomes
-// LIKE 'V%' (not equal and not like become NOT LIKE), with the value's own
-// % _ [ escaped so that they are found as typed; a value of just "%" stays the
-// wildcard that lists every row. Every value is written as a literal of its
+// LIKE 'V%' (not equal and not like become NOT LIKE); the value's own % and _
+// are wildcards and a value ending in % gets no second one, while [ is
+// escaped so that it is found as typed. Every value is written as a literal of its
 // column's type: texts and whole numbers quoted, floating numbers and money
 // plain with a "." point, booleans '0' and '1' ('-1' for Jet), dates through DateSql, a column
 // shown as "HH:MM" by its time of day through TimeSql. A value that is not of
@@ -36,8 +36,8 @@ public:
 QString GridFilterSql(const FilterList& root, const data::DataSet& dataSet,
                       SqlDialect dialect = CurrentSqlDialect());
 
-// A LIKE pattern that finds Text itself: % _ and [ are escaped in the
-// bracket form both SQL Server and Jet read.
+// A LIKE pattern of the user's Text: % and _ stay wildcards, [ is escaped in
+// the bracket form both SQL Server and Jet read.
 QString LikeLiteralText(const QString& text);
 
 // A field name as written into a statement: as it stands when it is a plain

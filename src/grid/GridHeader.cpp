@@ -340,6 +340,12 @@ bool GridHeader::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     case Qt::Key_Escape:
+        // The first Esc takes back what was typed, the next one leaves the row.
+        if (editor_->text() != stateOf(editedSection_).filterRowText) {
+            editor_->setText(stateOf(editedSection_).filterRowText);
+            editor_->selectAll();
+            return true;
+        }
         editedSection_ = -1;
         editor_->hide();
         viewport()->update();

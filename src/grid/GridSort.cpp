@@ -43,7 +43,7 @@ QString GridSortSql(const SortOrder& order, const data::DataSet& dataSet)
         const data::Field* field = dataSet.findField(column.fieldName);
         if (!field)
             throw GridSqlError(QStringLiteral("Listede olmayan bir alana göre sıralanamaz: ") + column.fieldName);
-        if (field->kind() != data::FieldKind::Data)
+        if (field->kind() != data::FieldKind::Data || field->isBlob())
             continue;
         if (!text.isEmpty())
             text += QLatin1Char(',');

@@ -32,7 +32,8 @@ SortOrder clickSort(const SortOrder& order, const QString& fieldName, SortClick 
 int sortPosition(const SortOrder& order, const QString& fieldName);
 
 // The ORDER BY list for the sort columns that are read from the table:
-// calculated and lookup columns are left to the grid. Throws GridSqlError for a
+// calculated and lookup columns are left to the grid, memo, text and picture
+// columns are never sorted. Throws GridSqlError for a
 // name the dataset does not have.
 QString GridSortSql(const SortOrder& order, const data::DataSet& dataSet);
 

@@ -536,6 +536,10 @@ void GridTableView::onSortClicked(int logical, SortClick click)
 
 void GridTableView::clickColumnHeader(const QString& fieldName, SortClick click)
 {
+    // A server cannot sort memo, text and picture columns.
+    if (const data::DataSet* ds = dataSet(); ds && click != SortClick::Remove)
+        if (const data::Field* field = ds->findField(fieldName); field && field->isBlob())
+            return;
     setSortOrder(clickSort(sort_, fieldName, click));
 }
 

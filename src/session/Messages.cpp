@@ -5,6 +5,7 @@
 #include "session/TFSDM.h"
 
 #include <QPoint>
+#include <optional>
 
 namespace kb {
 namespace {
@@ -16,6 +17,22 @@ Translator& installedTranslator()
 }
 
 bool translationOn() { return FSDM && FSDM->TranslationOn; }
+
+struct Balloon {
+    int x;
+    int y;
+    QString caption;
+    QString text;
+    QString kind;
+    int seconds;
+    int maxWidth;
+};
+
+std::optional<Balloon>& pendingBalloon()
+{
+    static std::optional<Balloon> balloon;
+    return balloon;
+}
 
 } // namespace
 
@@ -44,6 +61,11 @@ QPoint BalloonPoint(int x, int y)
 void ShowBalloon(int x, int y, const QString& caption, const QString& text, const QString& kind, int seconds,
                  int maxWidth)
 {
+    if ((x == -1 || y == -1) && ui().mainWindowSize().isEmpty()) {
+        pendingBalloon() = Balloon{x, y, caption, text, kind, seconds, maxWidth};
+        return;
+    }
+    pendingBalloon().reset();
     const QPoint at = BalloonPoint(x, y);
     ui().showBalloon(at.x(), at.y(), caption, text, kind, maxWidth);
     if (FSDM) {
@@ -51,6 +73,14 @@ void ShowBalloon(int x, int y, const QString& caption, const QString& text, cons
         FSDM->HintTimer.setInterval(seconds * 1000);
         FSDM->HintTimer.start();
     }
+}
+
+void ShowPendingBalloon()
+{
+    if (!pendingBalloon() || ui().mainWindowSize().isEmpty())
+        return;
+    const Balloon balloon = *pendingBalloon();
+    ShowBalloon(balloon.x, balloon.y, balloon.caption, balloon.text, balloon.kind, balloon.seconds, balloon.maxWidth);
 }
 
 void SetStatusText(const QString& text, int panelIndex)

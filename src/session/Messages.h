@@ -29,6 +29,10 @@ bool AskYesNoCancel(const QString& text);
 // height - 100. Kind: "Bilgi", "Uyarı", "Hata", "Soru" or a plain balloon.
 void ShowBalloon(int x, int y, const QString& caption, const QString& text, const QString& kind, int seconds,
                  int maxWidth);
+// A balloon counted from the main window (X or Y = -1) while no main window is
+// shown waits until ShowPendingBalloon, which the main window runs once it is
+// shown; a later balloon replaces a waiting one.
+void ShowPendingBalloon();
 // The balloon's point after the -1 rules.
 QPoint BalloonPoint(int x, int y);
 

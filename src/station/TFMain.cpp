@@ -171,6 +171,8 @@ void TFMain::showEvent(QShowEvent* event)
     showGuest();
     runGuarded([this] { cardStation_.bindEncoder(); });
     startLocateServer();
+    // What the login had to say about unread messages waited for this window.
+    ShowPendingBalloon();
 }
 
 // The guest list is read here and written only by the card operations: the

@@ -22,14 +22,6 @@ namespace {
 
 QWidget* owner() { return QApplication::activeWindow(); }
 
-// The program's main window: the first visible top-level main window.
-QMainWindow* mainWindow()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* window = qobject_cast<QMainWindow*>(widget); window && window->isVisible())
-            return window;
-    return nullptr;
-}
 
 // Keeps the monitor short: cleared once it holds this many lines.
 constexpr int kSqlMonitorLines = 200;
@@ -114,11 +106,23 @@ void WidgetUserInterface::setBusy(bool busy)
 }
 
 WidgetUserInterface::WidgetUserInterface() = default;
+
+// The program's main window once it is shown: the one set, else the first
+// visible top-level main window.
+QWidget* WidgetUserInterface::mainWindow() const
+{
+    if (mainWindow_)
+        return mainWindow_->isVisible() ? mainWindow_.data() : nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<QMainWindow*>(widget); window && window->isVisible())
+            return window;
+    return nullptr;
+}
 WidgetUserInterface::~WidgetUserInterface() = default;
 
 void WidgetUserInterface::setStatusText(const QString& text, int panel)
 {
-    QMainWindow* window = mainWindow();
+    QWidget* window = mainWindow();
     auto* bar = window ? window->findChild<QStatusBar*>(QStringLiteral("SB")) : nullptr;
     if (!bar)
         return;
@@ -131,7 +135,7 @@ void WidgetUserInterface::setStatusText(const QString& text, int panel)
 
 bool WidgetUserInterface::addSqlMonitorLine(const QString& line)
 {
-    QMainWindow* window = mainWindow();
+    QWidget* window = mainWindow();
     auto* memo = window ? window->findChild<QPlainTextEdit*>(QStringLiteral("mmoSQL")) : nullptr;
     if (!memo)
         return false;
@@ -151,7 +155,7 @@ void WidgetUserInterface::showBalloon(int x, int y, const QString& caption, cons
     if (!balloon_)
         balloon_ = std::make_unique<BalloonHint>();
     QPoint at(x, y);
-    if (QMainWindow* window = mainWindow())
+    if (QWidget* window = mainWindow())
         at = window->mapToGlobal(at);
     balloon_->showAt(at, caption, text, kind, maxWidth);
 }
@@ -164,14 +168,14 @@ void WidgetUserInterface::hideBalloon()
 
 void WidgetUserInterface::setMainImage(const QString& path)
 {
-    QMainWindow* window = mainWindow();
+    QWidget* window = mainWindow();
     if (auto* image = window ? window->findChild<QLabel*>(QStringLiteral("MainImage")) : nullptr)
         image->setPixmap(QPixmap(path));
 }
 
 QSize WidgetUserInterface::mainWindowSize() const
 {
-    QMainWindow* window = mainWindow();
+    QWidget* window = mainWindow();
     return window ? window->size() : QSize();
 }
 

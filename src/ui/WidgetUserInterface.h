@@ -2,6 +2,8 @@
 
 #include "core/UserInterface.h"
 
+#include <QPointer>
+#include <QWidget>
 #include <memory>
 
 namespace kb {
@@ -36,8 +38,15 @@ public:
     QSize mainWindowSize() const override;
     void setMainImage(const QString& path) override;
 
+    // The program's main window, when it is no QMainWindow (the station's is a
+    // data form): the status line, the balloon and the picture go to it.
+    void setMainWindow(QWidget* window) { mainWindow_ = window; }
+
 private:
+    QWidget* mainWindow() const;
+
     std::unique_ptr<BalloonHint> balloon_;
+    QPointer<QWidget> mainWindow_;
 };
 
 } // namespace kb

@@ -6,11 +6,14 @@
 #include "data/dataset/widgets/FieldBinding.h"
 #include "forms/TFStdDev.h"
 #include "forms/TableForms.h"
+#include "grid/GridHeader.h"
+#include "grid/GridModel.h"
 #include "grid/GridRowsView.h"
 #include "grid/GridSort.h"
 #include "grid/GridTableView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
@@ -23,6 +26,27 @@ using namespace kb::forms;
 namespace {
 
 class StdFormMoreTest : public kb::test::FormsTest {};
+
+// Opens the filter-row cell of a column the way a click does; its editor.
+QLineEdit& filterCell(grid::GridTableView& view, const QString& fieldName)
+{
+    grid::GridHeader& header = view.header();
+    for (int logical = 0; logical < header.count(); ++logical)
+        if (const data::Field* field = view.model().fieldAt(logical); field && field->fieldName() == fieldName)
+            header.editFilterCell(logical);
+    auto* editor = header.findChild<QLineEdit*>();
+    EXPECT_TRUE(editor && editor->isVisible());
+    return *editor;
+}
+
+QString lastVisibleField(grid::GridTableView& view)
+{
+    grid::GridHeader& header = view.header();
+    for (int visual = header.count() - 1; visual >= 0; --visual)
+        if (!header.isSectionHidden(header.logicalIndex(visual)))
+            return view.model().fieldAt(header.logicalIndex(visual))->fieldName();
+    return {};
+}
 
 // Records the routines run; "onRecordBeforeDelete" fails.
 class RecordingScript : public FormScript {
@@ -120,24 +144,40 @@ TEST_F(StdFormMoreTest, SaveAndNewKeepsTheRecordPageOnANewRecord)
     form->listDataSet().cancel();
 }
 
+// The chosen branch narrows the user's own branches; a row of another branch
+// never slips through between the two OR lists.
 TEST_F(StdFormMoreTest, TheBranchSelectorAndTheUsersBranchesLimitTheList)
 {
     exec(QStringLiteral("CREATE TABLE KASALAR (KASAID INT NOT NULL PRIMARY KEY, ADI NVARCHAR(20), SKODU NVARCHAR(20))"));
     exec(QStringLiteral("INSERT INTO KASALAR VALUES (1, 'MERKEZ', ',01,'), (2, 'SAHIL', ',02,'), (3, 'ORTAK', NULL), "
-                        "(4, 'IKISI', ',01,02,')"));
-    sdm().UserBranchCodes = QStringLiteral(",01,02,");
-    auto form = newForm(QStringLiteral("FKASA2"), QStringLiteral("KASALAR"));
-    form->listDataSet().eOrder = QStringLiteral("KASAID");
-    form->FormCreate();
-    form->show();
-    EXPECT_EQ(form->listDataSet().recordCount(), 4);
-    form->controller().branchValue = QStringLiteral(",02,");
-    form->RefreshList();
-    QList<int> ids;
-    for (form->listDataSet().first(); !form->listDataSet().eof(); form->listDataSet().next())
-        ids.append(form->listDataSet().fieldByName(QStringLiteral("KASAID")).asInteger());
-    EXPECT_EQ(ids, (QList<int>{2, 3, 4}));
-    EXPECT_TRUE(form->listDataSet().eFilterSube.contains(QStringLiteral(" AND ")));
+                        "(4, 'IKISI', ',01,02,'), (5, 'DAG', ',03,')"));
+    struct Case {
+        const char* userCodes;
+        const char* chosen;
+        QList<int> ids;
+    };
+    const Case cases[] = {
+        {",01,02,03,", ",02,", {2, 3, 4}},
+        {",01,02,", ",01,", {1, 3, 4}},
+        {",01,02,", ",02,", {2, 3, 4}},
+        {"", ",03,", {3, 5}},
+        {",01,03,", "", {1, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.userCodes) + " / " + c.chosen);
+        sdm().UserBranchCodes = QString::fromLatin1(c.userCodes);
+        auto form = newForm(QStringLiteral("FKASA2"), QStringLiteral("KASALAR"));
+        form->listDataSet().eOrder = QStringLiteral("KASAID");
+        form->FormCreate();
+        form->show();
+        form->controller().branchValue = QString::fromLatin1(c.chosen);
+        form->RefreshList();
+        QList<int> ids;
+        for (form->listDataSet().first(); !form->listDataSet().eof(); form->listDataSet().next())
+            ids.append(form->listDataSet().fieldByName(QStringLiteral("KASAID")).asInteger());
+        EXPECT_EQ(ids, c.ids);
+        form->close();
+    }
 }
 
 TEST_F(StdFormMoreTest, HeaderSortingGoesToTheServer)
@@ -266,6 +306,148 @@ TEST_F(StdFormKeysTest, ActionsOfLaterPiecesSaySoAndDoNothing)
         EXPECT_EQ(user.texts(MessageKind::Info).last(), QString::fromUtf8(message)) << name;
     }
     EXPECT_EQ(count(QStringLiteral("KISILER")), 1);
+}
+
+} // namespace
+
+namespace {
+
+// Keys typed into the filter row belong to its editor: Home and End move in
+// the text, Enter applies the filter, Esc takes back the typing and then
+// leaves the row; the form stays open throughout.
+TEST_F(StdFormMoreTest, TheFilterRowKeepsItsKeys)
+{
+    fillGuests(5);
+    auto form = openForm(QStringLiteral("FKISI"), QStringLiteral("KISILER"));
+    data::TDDSet& list = form->listDataSet();
+    list.last();
+    QLineEdit& editor = filterCell(form->listView(), QStringLiteral("ADI"));
+    QTest::keyClicks(&editor, QStringLiteral("%3"));
+    QTest::keyClick(&editor, Qt::Key_Home);
+    EXPECT_EQ(editor.cursorPosition(), 0);
+    QTest::keyClick(&editor, Qt::Key_End);
+    EXPECT_EQ(editor.cursorPosition(), 2);
+    EXPECT_EQ(list.recNo(), 5);
+    QTest::keyClick(&editor, Qt::Key_Return);
+    EXPECT_TRUE(form->isVisible());
+    ASSERT_EQ(list.recordCount(), 1);
+    EXPECT_EQ(list.fieldByName(QStringLiteral("ADI")).asString(), QStringLiteral("KISI 003"));
+    EXPECT_EQ(list.state(), data::DataSetState::Browse);
+
+    QLineEdit& again = filterCell(form->listView(), QStringLiteral("ADI"));
+    QTest::keyClicks(&again, QStringLiteral("9"));
+    QTest::keyClick(&again, Qt::Key_Escape);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(again.text(), QStringLiteral("%3"));
+    EXPECT_TRUE(again.isVisible());
+    QTest::keyClick(&again, Qt::Key_Escape);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(again.isVisible());
+    EXPECT_EQ(list.recordCount(), 1);
+
+    // Cleared by typing nothing.
+    QLineEdit& cleared = filterCell(form->listView(), QStringLiteral("ADI"));
+    cleared.clear();
+    QTest::keyClick(&cleared, Qt::Key_Return);
+    EXPECT_EQ(list.recordCount(), 5);
+    EXPECT_TRUE(form->isVisible());
+}
+
+// Enter in the filter cell of the last column applies the filter and never
+// starts a record, with or without the insert right.
+TEST_F(StdFormMoreTest, EnterInTheLastFilterCellStartsNoRecord)
+{
+    fillGuests(3);
+    auto form = openForm(QStringLiteral("FKISI"), QStringLiteral("KISILER"));
+    QLineEdit& editor = filterCell(form->listView(), lastVisibleField(form->listView()));
+    QTest::keyClick(&editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(form->listDataSet().state(), data::DataSetState::Browse);
+    EXPECT_TRUE(form->isVisible());
+}
+
+// Home and End with the grid focused still go to the first and last record.
+TEST_F(StdFormMoreTest, HomeAndEndOnTheGridMoveTheRecord)
+{
+    fillGuests(4);
+    auto form = openForm(QStringLiteral("FKISI"), QStringLiteral("KISILER"));
+    form->listView().rows().setFocus();
+    QTest::keyClick(&form->listView().rows(), Qt::Key_End);
+    EXPECT_EQ(form->listDataSet().recNo(), 4);
+    QTest::keyClick(&form->listView().rows(), Qt::Key_Home);
+    EXPECT_EQ(form->listDataSet().recNo(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The detail grid filters and sorts on the server within the current record's
+// rows; a sort the server refuses puts the previous query back, and a memo
+// column does not sort at all.
+TEST_F(StdFormMoreTest, TheDetailGridFiltersAndSortsOnTheServer)
+{
+    fillGuests(2);
+    exec(QStringLiteral("CREATE TABLE KISIHAR (KISIHARID INT NOT NULL PRIMARY KEY, KISIID INT, ACIKLAMA NVARCHAR(40), "
+                        "TUTAR FLOAT, NOTLAR NTEXT)"));
+    exec(QStringLiteral("INSERT INTO KISIHAR VALUES (1, 1, 'Oda', 10, 'x'), (2, 1, 'Bar', 30, 'y'), (3, 1, 'Odeme', 20, 'z'), "
+                        "(4, 2, 'Oda', 99, 'w')"));
+    defineForm(QStringLiteral("FKISI"), QStringLiteral("DETAYTABLO, DETAYKEY, MASTERKEY"),
+               QStringLiteral("'KISIHAR', 'KISIID', 'ID'"));
+    auto form = openForm(QStringLiteral("FKISI"), QStringLiteral("KISILER"));
+    form->listDataSet().first();
+    form->action(QStringLiteral("ADetay"))->trigger();
+    ASSERT_EQ(form->currentPage(), FormPage::Detail);
+    data::TDDSet& detail = form->detailDataSet();
+    grid::GridTableView& view = form->detailView();
+    const auto ids = [&detail] {
+        QList<int> found;
+        for (detail.first(); !detail.eof(); detail.next())
+            found.append(detail.fieldByName(QStringLiteral("KISIHARID")).asInteger());
+        return found;
+    };
+    ASSERT_EQ(detail.recordCount(), 3);
+
+    view.setFilterRowText(QStringLiteral("ACIKLAMA"), QStringLiteral("Od"));
+    EXPECT_EQ(ids(), (QList<int>{1, 3}));
+    EXPECT_TRUE(detail.commandText().contains(QStringLiteral("LIKE")));
+
+    view.clickColumnHeader(QStringLiteral("TUTAR"), grid::SortClick::Plain);
+    view.clickColumnHeader(QStringLiteral("TUTAR"), grid::SortClick::Plain);
+    EXPECT_EQ(detail.eOrder, QStringLiteral("TUTAR DESC"));
+    EXPECT_EQ(ids(), (QList<int>{3, 1}));
+
+    view.clickColumnHeader(QStringLiteral("NOTLAR"), grid::SortClick::Plain);
+    EXPECT_EQ(detail.eOrder, QStringLiteral("TUTAR DESC"));
+
+}
+
+// A grid filter or order the server refuses leaves the list as it was.
+TEST_F(StdFormMoreTest, AFailedListQueryPutsThePreviousOneBack)
+{
+    fillGuests(12);
+    auto form = openForm(QStringLiteral("FKISI"), QStringLiteral("KISILER"));
+    data::TDDSet& list = form->listDataSet();
+    form->listView().setFilterRowText(QStringLiteral("ADI"), QStringLiteral("KISI 00"));
+    ASSERT_EQ(list.recordCount(), 9);
+    const QString filter = form->controller().gridFilterSql;
+    const QString order = list.eOrder;
+    for (const auto& [what, change] : {
+             std::pair<const char*, std::function<void()>>{
+                 "filter", [&form] { emit form->listView().filterChanged(QStringLiteral("NOSUCHCOLUMN = 1")); }},
+             std::pair<const char*, std::function<void()>>{
+                 "order", [&form] { emit form->listView().sortChanged(QStringLiteral("NOSUCHCOLUMN")); }},
+         }) {
+        SCOPED_TRACE(what);
+        const qsizetype errors = user.texts(MessageKind::Error).size();
+        change();
+        EXPECT_GT(user.texts(MessageKind::Error).size(), errors);
+        EXPECT_TRUE(list.active());
+        EXPECT_EQ(list.recordCount(), 9);
+        EXPECT_EQ(form->controller().gridFilterSql, filter);
+        EXPECT_EQ(list.eOrder, order);
+        EXPECT_TRUE(form->isVisible());
+    }
 }
 
 } // namespace

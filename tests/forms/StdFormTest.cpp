@@ -13,10 +13,12 @@
 #include <QAction>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QToolBar>
 #include <QItemSelectionModel>
 #include <QTabBar>
 #include <QTest>
+#include <functional>
 
 using namespace kb;
 using namespace kb::forms;
@@ -108,6 +110,15 @@ TEST_F(StdFormTest, ARelatedRowsDeleteErrorNamesTheTable)
         {"[FreeTDS][SQL Server]DELETE statement conflicted with COLUMN REFERENCE constraint 'FK'. table 'X', "
          "table 'REZKISI', column 'KNO'.",
          "Silinen kayıtla ilişkili kayıtlar olduğu için kayıt silinemiyor! İlişkili tablo: REZKISI"},
+        {"The DELETE statement conflicted with the REFERENCE constraint \"FK_REZKISI_KISI\". The conflict occurred "
+         "in database \"HOTEL\", table \"dbo.REZKISI\", column 'KNO'.",
+         "Silinen kayıtla ilişkili kayıtlar olduğu için kayıt silinemiyor! İlişkili tablo: REZKISI"},
+        {"[Microsoft][ODBC Driver 18 for SQL Server][SQL Server]The DELETE statement conflicted with the REFERENCE "
+         "constraint \"FK_X\". The conflict occurred in database \"DB\", table \"dbo.CHILD\", column 'COL'.",
+         "Silinen kayıtla ilişkili kayıtlar olduğu için kayıt silinemiyor! İlişkili tablo: CHILD"},
+        {"The INSERT statement conflicted with the FOREIGN KEY constraint \"FK_X\". The conflict occurred in "
+         "database \"DB\", table \"dbo.PARENT\", column 'ID'.",
+         ""},
         {"FOREIGN KEY constraint failed", ""},
     };
     for (const auto& [error, message] : cases)
@@ -299,6 +310,98 @@ TEST_F(StdFormTest, RightsAndUpdateKindsDisableActions)
     EXPECT_FALSE(form->action(QStringLiteral("ACogalt"))->isEnabled());
     EXPECT_TRUE(form->action(QStringLiteral("AYenile"))->isEnabled());
     EXPECT_FALSE(form->action(QStringLiteral("AKaydet"))->isEnabled());
+}
+
+// Every way into an action asks the right of its button: the controller
+// itself, the shortcuts and the keys refuse, and nothing changes.
+// Esc and Home in a record editor belong to it: the form never closes from
+// there, a list-mode form only goes back to its list.
+TEST_F(StdFormTest, EscInARecordEditorNeverClosesTheForm)
+{
+    fillGuests(3);
+    defineForm(QStringLiteral("FKISI"), QStringLiteral("KAYITSAYFASIAKTIF"), QStringLiteral("1"));
+    for (const auto& [mode, page] : {std::pair{ListMode, FormPage::List}, std::pair{RecordMode, FormPage::Record}}) {
+        auto form = newForm(QStringLiteral("FKISI"), QStringLiteral("KISILER"));
+        form->setOpenMode(mode);
+        form->FormCreate();
+        form->show();
+        form->showPage(FormPage::Record);
+        auto* editor = form->findChild<QLineEdit*>(QStringLiteral("edtADI"));
+        ASSERT_NE(editor, nullptr);
+        editor->setFocus();
+        editor->setCursorPosition(3);
+        QTest::keyClick(editor, Qt::Key_Home);
+        EXPECT_EQ(editor->cursorPosition(), 0) << mode;
+        EXPECT_EQ(form->currentPage(), FormPage::Record) << mode;
+        QTest::keyClick(editor, Qt::Key_Escape);
+        EXPECT_TRUE(form->isVisible()) << mode;
+        EXPECT_EQ(form->currentPage(), page) << mode;
+    }
+}
+
+TEST_F(StdFormTest, EveryPathOfAnActionChecksItsRight)
+{
+    fillGuests(2);
+    defineForm(QStringLiteral("FKISI"), QStringLiteral("KAYITSAYFASIAKTIF"), QStringLiteral("1"));
+    const QString refusal = QStringLiteral("Bu İşlemi Yapmak İçin Yetkiniz Yok !");
+    struct Case {
+        const char* what;
+        bool FormRights::*right;
+        std::function<void(TFStdDev&)> run;
+    };
+    const Case cases[] = {
+        {"insert", &FormRights::insert, [](TFStdDev& f) { f.controller().Insert(); }},
+        {"save and new", &FormRights::insert, [](TFStdDev& f) { f.controller().SaveAndNew(); }},
+        {"Ctrl+Ins on the record page", &FormRights::insert,
+         [](TFStdDev& f) {
+             f.controller().Edit();
+             QTest::keyClick(&f, Qt::Key_Insert, Qt::ControlModifier);
+         }},
+        {"edit", &FormRights::edit, [](TFStdDev& f) { f.controller().Edit(); }},
+        {"delete", &FormRights::remove, [](TFStdDev& f) { f.controller().Delete(); }},
+        {"clone", &FormRights::clone, [](TFStdDev& f) { f.controller().Clone(); }},
+        {"select", &FormRights::select, [](TFStdDev& f) { f.controller().Select(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        formRightsHook().applyFormRights = [&c](const QString&, const QString&, QMenuBar*) {
+            FormRights rights;
+            rights.*c.right = false;
+            return rights;
+        };
+        auto form = openForm(QStringLiteral("FKISI"), QStringLiteral("KISILER"));
+        if (c.right == &FormRights::insert)
+            EXPECT_FALSE(form->action(QStringLiteral("mnuKaydetYeni"))->isEnabled());
+        const qsizetype infos = user.texts(MessageKind::Info).size();
+        c.run(*form);
+        ASSERT_GT(user.texts(MessageKind::Info).size(), infos);
+        EXPECT_EQ(user.texts(MessageKind::Info).last(), refusal);
+        EXPECT_NE(form->listDataSet().state(), data::DataSetState::Insert);
+        EXPECT_EQ(count(QStringLiteral("KISILER")), 2);
+        if (form->listDataSet().state() == data::DataSetState::Edit)
+            form->listDataSet().cancel();
+        form->close();
+    }
+}
+
+// A list that cannot be opened leaves the form with its rights applied and
+// nothing to do until the list opens.
+TEST_F(StdFormTest, AFormWhoseListFailedToOpenAllowsNothing)
+{
+    int applied = 0;
+    formRightsHook().applyFormRights = [&applied](const QString&, const QString&, QMenuBar*) {
+        ++applied;
+        return FormRights{};
+    };
+    auto form = newForm(QStringLiteral("FYOK"), QStringLiteral("YOKTABLO"));
+    form->FormCreate();
+    form->show();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->listDataSet().active());
+    EXPECT_EQ(applied, 1);
+    EXPECT_FALSE(user.texts(MessageKind::Error).isEmpty());
+    for (const char* name : {"AEkle", "AYenile", "ASil", "ASec", "ACogalt", "AKaydet", "mnuKaydetYeni"})
+        EXPECT_FALSE(form->action(QString::fromLatin1(name))->isEnabled()) << name;
 }
 
 TEST_F(StdFormTest, UnsafeFilterValuesAndTabCaptionsStayValues)

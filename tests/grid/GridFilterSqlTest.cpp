@@ -123,9 +123,7 @@ TEST_F(GridFilterSqlTest, TranslatesEveryKindOfItemAndSelectsTheRowsMeant)
 TEST_F(GridFilterSqlTest, ValuesNeverChangeTheStatement)
 {
     const TranslationCase cases[] = {
-        {"percent sign", all({is("ADI", Op::Like, text("50%"))}), " (ADI  LIKE  '50[%]%')", {4}},
         {"quote", all({is("ADI", Op::Like, text("O'Neil"))}), " (ADI  LIKE  'O''Neil%')", {6}},
-        {"underscore", all({is("ADI", Op::Equal, text("a_b"))}), " (ADI  LIKE  'a[_]b%')", {7}},
         {"brackets", all({is("ADI", Op::Like, text("[x]"))}), " (ADI  LIKE  '[[]x]%')", {9}},
         {"closing bracket", all({is("ADI", Op::Like, text("]y"))}), " (ADI  LIKE  ']y%')", {10}},
         {"SQL words after a quote", all({is("ADI", Op::Like, text("x'; DROP TABLE GRIDTEST --"))}),
@@ -147,6 +145,30 @@ TEST_F(GridFilterSqlTest, ValuesNeverChangeTheStatement)
         EXPECT_EQ(idsWhere(sql), c.ids);
     }
     EXPECT_EQ(count(QStringLiteral("GRIDTEST")), 14);
+}
+
+// The user's % and _ are the wildcards of the hint under the list; a value
+// ending in % gets no second one.
+TEST_F(GridFilterSqlTest, PercentAndUnderscoreAreWildcards)
+{
+    const TranslationCase cases[] = {
+        {"a leading percent searches inside", all({is("ADI", Op::Like, text("%met"))}), " (ADI  LIKE  '%met%')",
+         {1, 2, 3}},
+        {"a percent inside the value", all({is("ADI", Op::Equal, text("A%n"))}), " (ADI  LIKE  'A%n%')", {2}},
+        {"a trailing percent is not doubled", all({is("ADI", Op::Like, text("50%"))}), " (ADI  LIKE  '50%')", {4, 5}},
+        {"an underscore is any one character", all({is("ADI", Op::Equal, text("a_b"))}), " (ADI  LIKE  'a_b%')",
+         {7, 8}},
+        {"not like keeps the wildcards", all({is("ADI", Op::NotLike, text("%e%"))}), " (ADI  NOT LIKE  '%e%')",
+         {4, 5, 7, 8, 9, 10}},
+        {"in a lookup value", all({is("ACENTA", Op::Like, text("%LAS"))}),
+         "(ACENTAID IN (SELECT ACENTAID FROM GRIDACENTA WHERE  (ACENTAADI  LIKE  '%LAS%') )) ", {2, 5}},
+    };
+    for (const TranslationCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString sql = GridFilterSql(c.filter, *guests, SqlDialect::SqlServer);
+        EXPECT_EQ(sql, text(c.sql));
+        EXPECT_EQ(idsWhere(sql), c.ids);
+    }
 }
 
 TEST_F(GridFilterSqlTest, RefusesNamesThatAreNotColumnsOfTheTable)

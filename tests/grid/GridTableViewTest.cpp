@@ -119,7 +119,7 @@ TEST_F(GridTableViewTest, TypingInTheFilterRowHandsOnAConditionWithoutFilteringI
     EXPECT_EQ(view.filterRowText(QStringLiteral("ODANO")), QStringLiteral("yedi"));
 }
 
-TEST_F(GridTableViewTest, CtrlFPutsTheFocusInTheFilterRowAndEscGivesItBack)
+TEST_F(GridTableViewTest, CtrlFPutsTheFocusInTheFilterRowAndEscTakesTheTypingThenTheRowBack)
 {
     view.rows().setCurrentIndex(view.model().index(2, logical("ODANO")));
     view.rows().setFocus();
@@ -128,6 +128,10 @@ TEST_F(GridTableViewTest, CtrlFPutsTheFocusInTheFilterRowAndEscGivesItBack)
     ASSERT_TRUE(editor->isVisible());
     EXPECT_EQ(editor->geometry().left(), header().sectionViewportPosition(logical("ODANO")) + 1);
     QTest::keyClicks(editor, QStringLiteral("9"));
+    // The first Esc takes the typing back, the second leaves the row.
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->text(), QString());
     QTest::keyClick(editor, Qt::Key_Escape);
     EXPECT_FALSE(editor->isVisible());
     EXPECT_EQ(view.filterSql(), QString());

@@ -87,6 +87,29 @@ TEST_F(MessagesTest, BalloonCountsMinusOneFromTheMainWindowAndHidesOnTheTimer)
     EXPECT_FALSE(sdm.HintTimer.isActive());
 }
 
+// A balloon counted from the main window waits for it: the login's message
+// balloon comes before the station is shown.
+TEST_F(MessagesTest, ABalloonBeforeTheMainWindowWaitsForIt)
+{
+    ShowBalloon(-1, -1, QStringLiteral("Mesaj Sistemi"), QStringLiteral("2 Adet"), QString(), 10, 200);
+    EXPECT_FALSE(prompts.balloonVisible());
+    ShowPendingBalloon();
+    EXPECT_FALSE(prompts.balloonVisible());
+
+    prompts.setMainWindow(QSize(1024, 768));
+    ShowPendingBalloon();
+    EXPECT_TRUE(prompts.balloonVisible());
+    EXPECT_EQ(prompts.lastBalloon().caption, QStringLiteral("Mesaj Sistemi"));
+    EXPECT_EQ(prompts.lastBalloon().x, 804);
+    EXPECT_EQ(prompts.lastBalloon().y, 668);
+    EXPECT_EQ(sdm.HintTimer.interval(), 10000);
+
+    // Shown once only.
+    sdm.HintTimerTimer();
+    ShowPendingBalloon();
+    EXPECT_FALSE(prompts.balloonVisible());
+}
+
 TEST_F(MessagesTest, SqlMonitorShowsStatementsOnlyAboveLevelFive)
 {
     prompts.setMainWindow(QSize(800, 600), true);

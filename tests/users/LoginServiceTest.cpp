@@ -3,6 +3,7 @@
 
 #include "data/ParameterStore.h"
 #include "platform/Locale.h"
+#include "session/Messages.h"
 #include "users/LoginService.h"
 
 #include <QDir>
@@ -189,6 +190,12 @@ TEST_F(LoginServiceTest, UnreadMessagesAreCountedForTheUserOnly)
     exec(QStringLiteral("INSERT INTO MESAJ (MESAJID,ALAN,OKUNDU) VALUES (3,N'O''NEIL',1)"));
     exec(QStringLiteral("INSERT INTO MESAJ (MESAJID,ALAN,OKUNDU) VALUES (4,N'AYSE',0)"));
     ASSERT_TRUE(attempt(QStringLiteral("O'NEIL"), QString()).loggedIn());
+    // The login comes before the main window: the balloon waits for it.
+    EXPECT_FALSE(user.balloonVisible());
+    user.setMainWindow(QSize(1024, 768));
+    ShowPendingBalloon();
+    EXPECT_TRUE(user.balloonVisible());
+    EXPECT_EQ(user.lastBalloon().x, 804);
     EXPECT_EQ(user.lastBalloon().caption, QStringLiteral("Mesaj Sistemi"));
     EXPECT_EQ(user.lastBalloon().text, QStringLiteral("2 Adet Okunmamış Mesajınız Var"));
     EXPECT_EQ(user.lastBalloon().maxWidth, 200);
