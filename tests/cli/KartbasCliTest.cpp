@@ -86,28 +86,14 @@ TEST_F(KartbasCliTest, StatementsGiveSqlServersAnswers)
         const char* sql;
         const char* out;
     } cases[] = {
-        {"SELECT TUTAR/3 AS M, N2/3 AS D FROM H WHERE ID = 1", "M	D
-26.6666	26.666666
-"},
-        {"SELECT AVG(ID) AS A FROM H", "A
-1
-"},
-        {"SELECT ID FROM H WHERE TARIH='2026-03-05'", "ID
-1
-"},
-        {"SELECT ID FROM H WHERE TARIH BETWEEN '20260301' AND '20260331' ORDER BY ID", "ID
-1
-"},
-        {"SELECT ID FROM H WHERE ISNULL(AD,'')='şULE'", "ID
-1
-"},
-        {"SELECT ID FROM H WHERE AD='Şule   '", "ID
-1
-"},
+        {"SELECT TUTAR/3 AS M, N2/3 AS D FROM H WHERE ID = 1", "M\tD\n26.6666\t26.666666\n"},
+        {"SELECT AVG(ID) AS A FROM H", "A\n1\n"},
+        {"SELECT ID FROM H WHERE TARIH='2026-03-05'", "ID\n1\n"},
+        {"SELECT ID FROM H WHERE TARIH BETWEEN '20260301' AND '20260331' ORDER BY ID", "ID\n1\n"},
+        {"SELECT ID FROM H WHERE ISNULL(AD,'')='şULE'", "ID\n1\n"},
+        {"SELECT ID FROM H WHERE AD='Şule   '", "ID\n1\n"},
         // The CLI's own date output reads back.
-        {"SELECT ID FROM H WHERE TARIH = '2026-03-31 12:00:00'", "ID
-2
-"},
+        {"SELECT ID FROM H WHERE TARIH = '2026-03-31 12:00:00'", "ID\n2\n"},
     };
     for (const auto& c : cases) {
         const CliRun run = cli({QStringLiteral("sql"), QString::fromUtf8(c.sql)});
