@@ -82,6 +82,11 @@ void EnsureKeyTables()
     // What each trail row did and how the encoder answered.
     EnsureField(QStringLiteral("ANAHTARLOG"), QStringLiteral("ISLEM"), QStringLiteral("NVARCHAR(30) NULL"));
     EnsureField(QStringLiteral("ANAHTARLOG"), QStringLiteral("SONUC"), QStringLiteral("INT NULL"));
+    // ANAHTAR's key column allows NULL, so it gets no primary key: the guest
+    // view looks its counts up by reservation through this index.
+    const QString keyIndex = QStringLiteral("ANAHTAR KNO Indeksi");
+    if (notDoneYet(keyIndex) && RunSql(QStringLiteral("CREATE INDEX [IX_ANAHTAR_KNO] ON [dbo].[ANAHTAR]([KNO]) ON [PRIMARY]")))
+        SetParam(kSection, keyIndex, QStringLiteral("1"));
 }
 
 void EnsureCardStationSchema()

@@ -2,7 +2,10 @@
 // catalogue, table rebuilds, keys and stations sharing a file.
 #include "EmbeddedTestDatabase.h"
 
+#include "db/embedded/TurkishText.h"
 #include "db/tsql/Translator.h"
+
+#include <random>
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -188,6 +191,28 @@ TEST(EmbeddedBatches, RowsAffectedCountsOnlyDataChanges)
     EXPECT_EQ(db.engine->execute(QStringLiteral("INSERT INTO A VALUES (1); INSERT INTO A VALUES (2)")).rowsAffected, 2);
     EXPECT_EQ(db.engine->execute(QStringLiteral("UPDATE A SET X = 3 WHERE X = 9")).rowsAffected, 0);
     EXPECT_EQ(db.engine->execute(QStringLiteral("CREATE VIEW V AS SELECT X FROM A")).rowsAffected, -1);
+}
+
+// Texts of digits and plain letters skip the collator; they must still sort
+// exactly as it sorts them.
+TEST(TurkishCollation, PlainTextsOrderAsTheCollatorOrdersThem)
+{
+    namespace turkish = embedded::turkish;
+    const auto sign = [](int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; };
+    const std::string alphabet = "0123456789AaBbCcGgHhIiJjOoSsUuZzQqWwXx";
+    std::mt19937 random(7);
+    const auto text = [&] {
+        std::string s(random() % 6, ' ');
+        for (char& c : s)
+            c = alphabet[random() % alphabet.size()];
+        return s;
+    };
+    for (int n = 0; n < 20000; ++n) {
+        const std::string a = text(), b = text();
+        ASSERT_EQ(sign(turkish::compare(a.data(), int(a.size()), b.data(), int(b.size()))),
+                  sign(turkish::compareWithCollator(a.data(), int(a.size()), b.data(), int(b.size()))))
+            << a << " / " << b;
+    }
 }
 
 TEST(TSqlTranslator, CachesRepeatedTextsAndForgetsTheOldest)

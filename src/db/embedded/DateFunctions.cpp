@@ -124,8 +124,10 @@ void datePart(sqlite3_context* context, int, sqlite3_value** argv)
 void registerDateFunctions(sqlite3* db)
 {
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    sqlite3_create_function(db, "tsql_getdate", 0, SQLITE_UTF8, nullptr, &getDate, nullptr, nullptr);
-    sqlite3_create_function(db, "tsql_getutcdate", 0, SQLITE_UTF8, nullptr, &getUtcDate, nullptr, nullptr);
+    // GETDATE() is one value for the whole statement, as on SQL Server: marked
+    // deterministic, SQLite reads the clock once per run, not once per row.
+    sqlite3_create_function(db, "tsql_getdate", 0, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &getDate, nullptr, nullptr);
+    sqlite3_create_function(db, "tsql_getutcdate", 0, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &getUtcDate, nullptr, nullptr);
     sqlite3_create_function(db, "tsql_dateadd", 3, flags, nullptr, &dateAdd, nullptr, nullptr);
     sqlite3_create_function(db, "tsql_datediff", 3, flags, nullptr, &dateDiff, nullptr, nullptr);
     sqlite3_create_function(db, "tsql_datepart", 2, flags, nullptr, &datePart, nullptr, nullptr);

@@ -138,7 +138,58 @@ QString fold(const QString& text)
     return result;
 }
 
+namespace {
+
+// Digits and plain letters as the Turkish collation orders them at the
+// database's strength: digits before letters, case ignored, the capital "I"
+// being the dotless letter before "i", the dotted one. 0 for any other byte.
+int plainWeight(unsigned char c)
+{
+    if (c >= '0' && c <= '9')
+        return 1 + (c - '0');
+    if (c == 'i')
+        return 20 + ('I' - 'A') * 2 + 1;
+    if (c >= 'a' && c <= 'z')
+        c = static_cast<unsigned char>(c - 'a' + 'A');
+    if (c >= 'A' && c <= 'Z')
+        return 20 + (c - 'A') * 2;
+    return 0;
+}
+
+// Room numbers, codes and such need no collator: -2 when a text holds
+// anything but digits and plain letters.
+int comparePlain(const char* a, int aLength, const char* b, int bLength)
+{
+    const int common = std::min(aLength, bLength);
+    int order = 0;
+    for (int i = 0; i < common; ++i) {
+        const int x = plainWeight(static_cast<unsigned char>(a[i]));
+        const int y = plainWeight(static_cast<unsigned char>(b[i]));
+        if (x == 0 || y == 0)
+            return -2;
+        if (order == 0 && x != y)
+            order = x < y ? -1 : 1;
+    }
+    for (int i = common; i < aLength; ++i)
+        if (plainWeight(static_cast<unsigned char>(a[i])) == 0)
+            return -2;
+    for (int i = common; i < bLength; ++i)
+        if (plainWeight(static_cast<unsigned char>(b[i])) == 0)
+            return -2;
+    if (order != 0)
+        return order;
+    return aLength == bLength ? 0 : aLength < bLength ? -1 : 1;
+}
+
+} // namespace
+
 int compare(const char* a, int aLength, const char* b, int bLength)
+{
+    const int plain = comparePlain(a, aLength, b, bLength);
+    return plain != -2 ? plain : compareWithCollator(a, aLength, b, bLength);
+}
+
+int compareWithCollator(const char* a, int aLength, const char* b, int bLength)
 {
     UErrorCode status = U_ZERO_ERROR;
     const UCollationResult r = ucol_strcollUTF8(collator(), a, aLength, b, bLength, &status);

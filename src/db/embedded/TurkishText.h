@@ -20,6 +20,8 @@ QString lower(const QString& text);
 QString fold(const QString& text);
 // Three-way comparison of two UTF-8 texts under the collation.
 int compare(const char* a, int aLength, const char* b, int bLength);
+// The same order from the collator itself, for any text.
+int compareWithCollator(const char* a, int aLength, const char* b, int bLength);
 // T-SQL LIKE under the collation: % and _ wildcards, [abc], [a-z] and [^abc]
 // classes, and an optional escape character.
 bool like(const QString& text, const QString& pattern, QChar escape = QChar());

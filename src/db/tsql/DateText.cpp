@@ -86,6 +86,10 @@ bool isStoredForm(const QString& text)
 
 std::optional<QDateTime> parseStored(const QString& text)
 {
+    // The stored form itself, read by position: dates in every row of a list.
+    if (isStoredForm(text))
+        return make(digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2), digits(text, 11, 2), digits(text, 14, 2),
+                    digits(text, 17, 2), digits(text, 20, 3));
     if (text.size() < 10 || text.at(4) != u'-' || text.at(7) != u'-')
         return std::nullopt;
     const int year = digits(text, 0, 4), month = digits(text, 5, 2), day = digits(text, 8, 2);
