@@ -153,7 +153,7 @@ void EnsureDataSetTable(data::TDDSet& dataSet)
     for (const data::Field* field : data::MissingDataFields(dataSet)) {
         const QString type = data::missingColumnType(*field, sqlServerTypes);
         if (type.isEmpty())
-            ui().showMessage(Translated(QStringLiteral("Bu Alan Tipi Bulunamadı; Field Name :") + field->fieldName()));
+            ui().showMessage(Translated(QStringLiteral("Bu Alan Tipi Bulunamadı; Field Name :")) + field->fieldName());
         else
             RunSql3(QStringLiteral("ALTER TABLE [") + table + QStringLiteral("] ADD ") + field->fieldName()
                     + QLatin1Char(' ') + type);

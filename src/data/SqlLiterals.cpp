@@ -6,6 +6,7 @@
 #include "session/TFSDM.h"
 
 #include <QLocale>
+#include <cmath>
 
 namespace kb {
 
@@ -38,8 +39,19 @@ QString TimeSql(const QString& format, const QDateTime& moment, SqlDialect diale
 
 QString FloatSql(double number)
 {
-    // QString::number never groups thousands and always writes ".".
-    return QString::number(number, 'g', QLocale::FloatingPointShortest);
+    // Up to 15 significant digits and never an exponent, which SQL Server would
+    // read as a float; QString::number never groups thousands and writes ".".
+    if (number == 0 || !std::isfinite(number))
+        return QStringLiteral("0");
+    const int exponent = int(std::floor(std::log10(std::fabs(number))));
+    QString text = QString::number(number, 'f', std::max(0, 14 - exponent));
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    return text;
 }
 
 QString FoldTurkishChars(const QString& text)

@@ -121,6 +121,9 @@ void setFormCaption(QWidget* form, const QString& caption)
 
 void applyRow(QWidget* form, const FormTranslationRow& row)
 {
+    // A row without a component name would match the first unnamed object.
+    if (row.compName.isEmpty())
+        return;
     if (row.compName == form->objectName()) {
         setFormCaption(form, row.translation);
         return;

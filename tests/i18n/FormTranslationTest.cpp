@@ -138,6 +138,22 @@ TEST_F(FormTranslationTest, EnglishWindowTakesItsStoredCaptionsItemsAndGridTexts
     EXPECT_TRUE(user.events().isEmpty());
 }
 
+TEST_F(FormTranslationTest, ARowWithoutAComponentNameRelabelsNothing)
+{
+    addFormRow(QStringLiteral("FMISAFIR"), QString(), QStringLiteral("Oda No"), QStringLiteral("EN"), QStringLiteral("Wrong"));
+    useLanguage(QStringLiteral("EN"));
+    QWidget form;
+    // Unnamed controls first: a lookup by an empty name finds them before anything else.
+    auto* unnamed = new QLabel(QStringLiteral("Adı"), &form);
+    auto* unnamedButton = new QPushButton(QStringLiteral("Tamam"), &form);
+    form.setObjectName(QStringLiteral("FMisafir"));
+    form.setWindowTitle(QStringLiteral("Misafir Kartı"));
+    TranslateForm(&form, sdm().LanguageCode);
+    EXPECT_EQ(unnamed->text(), QStringLiteral("Adı"));
+    EXPECT_EQ(unnamedButton->text(), QStringLiteral("Tamam"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Misafir Kartı"));
+}
+
 TEST_F(FormTranslationTest, TurkishLettersAndListPiecesAreKeptAsStored)
 {
     addFormRow(QStringLiteral("FMISAFIR"), QStringLiteral("lblOda"), QStringLiteral("Oda No"), QStringLiteral("DE"),

@@ -3,6 +3,7 @@
 #include "data/ParameterStore.h"
 #include "data/Schema.h"
 #include "data/TDDSet.h"
+#include "session/Messages.h"
 
 using namespace kb;
 
@@ -129,6 +130,27 @@ TEST_F(SchemaTest, DataSetTableIsMadeWithItsKeyAndMissingColumns)
     EXPECT_TRUE(hasColumn(QStringLiteral("NOTLAR"), QStringLiteral("METIN")));
     EXPECT_TRUE(hasColumn(QStringLiteral("NOTLAR"), QStringLiteral("TARIH")));
     EXPECT_EQ(sdm().DB.primaryKey(QStringLiteral("NOTLAR")), QStringList{QStringLiteral("NOTLARID")});
+}
+
+// The sentence store keeps one row for the message, whatever the field.
+TEST_F(SchemaTest, AnUnknownFieldTypeIsReportedWithAKeyWithoutTheFieldName)
+{
+    QStringList asked;
+    sdm().TranslationOn = true;
+    setTranslator([&asked](const QString& text) {
+        asked << text;
+        return text;
+    });
+    data::TDDSet dataSet;
+    dataSet.eTableName = QStringLiteral("GARIPLER");
+    dataSet.addField(QStringLiteral("GARIPLERID"), db::FieldType::Integer);
+    dataSet.addField(QStringLiteral("GARIP"), db::FieldType::Unknown);
+    // The field has no column, so the dataset cannot open afterwards.
+    EXPECT_THROW(EnsureDataSetTable(dataSet), std::exception);
+    setTranslator({});
+    sdm().TranslationOn = false;
+    EXPECT_TRUE(asked.contains(QStringLiteral("Bu Alan Tipi Bulunamadı; Field Name :"))) << asked.join(u'|').toStdString();
+    EXPECT_TRUE(user.texts().contains(QStringLiteral("Bu Alan Tipi Bulunamadı; Field Name :GARIP"))) << user.texts().join(u'|').toStdString();
 }
 
 } // namespace

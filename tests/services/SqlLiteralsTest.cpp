@@ -42,6 +42,8 @@ TEST(FloatSql, WritesTheShortestNumberWithADecimalPointWhateverTheLocale)
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     const std::pair<double, const char*> cases[] = {
         {1234.5, "1234.5"}, {100, "100"}, {0.1, "0.1"}, {-2.25, "-2.25"}, {1234567.125, "1234567.125"}, {0, "0"},
+        // Never an exponent, at most 15 significant digits.
+        {100000, "100000"}, {-2500000, "-2500000"}, {1e-7, "0.0000001"}, {0.1 + 0.2, "0.3"}, {123456789012.5, "123456789012.5"},
     };
     for (const auto& [number, text] : cases)
         EXPECT_EQ(FloatSql(number), QString::fromLatin1(text)) << number;
