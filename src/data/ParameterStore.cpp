@@ -35,6 +35,12 @@ void storeDefault(const QString& program, const QString& section, const QString&
 
 QString GetParam(const QString& section, const QString& key, const QString& defaultValue, const QString& programName)
 {
+    return ReadParam(section, key, defaultValue, programName).value_or(QString());
+}
+
+std::optional<QString> ReadParam(const QString& section, const QString& key, const QString& defaultValue,
+                                 const QString& programName)
+{
     if (!FSDM)
         return defaultValue;
     QString value;
@@ -51,7 +57,7 @@ QString GetParam(const QString& section, const QString& key, const QString& defa
     } catch (const std::exception& error) {
         // Not cached: the next read tries the database again.
         ui().showMessage(data::errorText(error));
-        return {};
+        return std::nullopt;
     }
     if (query.isEmpty()) {
         storeDefault(program, section, key, defaultValue);

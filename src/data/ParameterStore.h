@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace kb {
 
@@ -14,6 +15,10 @@ namespace kb {
 // Without the system data module: the default.
 QString GetParam(const QString& section, const QString& key, const QString& defaultValue,
                  const QString& programName = QString());
+// The same read, with nullopt for a read that failed (shown as GetParam shows
+// it): for the checks that must refuse rather than take an empty value.
+std::optional<QString> ReadParam(const QString& section, const QString& key, const QString& defaultValue,
+                                 const QString& programName = QString());
 
 // Replaces the parameter's row (delete and insert, as one transaction: a
 // failure leaves the old row) and drops its cache entry. A failure is shown.

@@ -3,9 +3,10 @@
 #include "core/UserInterface.h"
 #include "data/ParameterStore.h"
 #include "data/SqlLiterals.h"
-#include "data/SqlRoutines.h"
+#include "data/dataset/DataSetError.h"
 #include "session/Messages.h"
 #include "session/ProgramIdentity.h"
+#include "session/TFSDM.h"
 
 namespace kb::users {
 namespace {
@@ -24,6 +25,28 @@ bool refuse()
     return false;
 }
 
+// A password that cannot be read grants nothing.
+bool refuseUnread()
+{
+    ShowInfo(QStringLiteral("Şifre okunamadı; işleme izin verilmedi."));
+    return false;
+}
+
+// The operation's password row, empty when nobody protected it; nullopt when
+// the read failed (the failure is shown).
+std::optional<QString> operationPassword(const QString& operationName)
+{
+    try {
+        db::ExecResult r = FSDM->DB.execute(QStringLiteral("SELECT VALUESTR FROM CONFIG WHERE PROGNAME=") + QuotedSql(ProgramName)
+                                            + QStringLiteral(" AND SECTIONSTR=") + QuotedSql(kSystem)
+                                            + QStringLiteral(" AND KEYNAME=") + QuotedSql(operationName));
+        return r.cursor && r.cursor->next() ? r.cursor->value(0).toString() : QString();
+    } catch (const std::exception& error) {
+        ui().showMessage(data::errorText(error));
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 void setPasswordPrompt(PasswordPrompt prompt) { installedPrompt() = std::move(prompt); }
@@ -37,8 +60,11 @@ std::optional<QString> AskPassword(const QString& caption)
 
 bool AskSystemPassword()
 {
+    const std::optional<QString> stored = ReadParam(kSystem, QStringLiteral("Sistem Şifresi"), QString());
+    if (!stored)
+        return refuseUnread();
     const std::optional<QString> typed = AskPassword(QStringLiteral("Please Enter System Password"));
-    if (typed && *typed == GetParam(kSystem, QStringLiteral("Sistem Şifresi"), QString()))
+    if (typed && *typed == *stored)
         return true;
     return refuse();
 }
@@ -46,13 +72,13 @@ bool AskSystemPassword()
 bool AskOperationPassword(const QString& operationName)
 {
     // Read without storing a default: an operation nobody protected stays unlisted.
-    const QString stored = SQLLookup(QStringLiteral("SELECT VALUESTR FROM CONFIG WHERE PROGNAME=") + QuotedSql(ProgramName)
-                                     + QStringLiteral(" AND SECTIONSTR=") + QuotedSql(kSystem)
-                                     + QStringLiteral(" AND KEYNAME=") + QuotedSql(operationName));
-    if (stored.isEmpty())
+    const std::optional<QString> stored = operationPassword(operationName);
+    if (!stored)
+        return refuseUnread();
+    if (stored->isEmpty())
         return true;
     const std::optional<QString> typed = AskPassword(operationName + Translated(QStringLiteral(" Giriniz")));
-    if (typed && *typed == stored)
+    if (typed && *typed == *stored)
         return true;
     return refuse();
 }

@@ -53,6 +53,17 @@ TEST_F(PasswordsTest, AProtectedOperationAsksWithItsNameAndMatchesExactly)
     EXPECT_EQ(user.texts(MessageKind::Info), QStringList{kRefused});
 }
 
+// A password that cannot be read never lets anyone through.
+TEST_F(PasswordsTest, APasswordThatCannotBeReadGrantsNothing)
+{
+    exec(QStringLiteral("DROP TABLE CONFIG"));
+    user.answerText(QString());
+    EXPECT_FALSE(AskSystemPassword());
+    EXPECT_FALSE(AskOperationPassword(QStringLiteral("Manuel Kart Sifresi")));
+    EXPECT_TRUE(user.texts(MessageKind::Question).isEmpty());
+    EXPECT_EQ(user.texts(MessageKind::Info), QStringList(2, QStringLiteral("Şifre okunamadı; işleme izin verilmedi.")));
+}
+
 class PasswordChangeTest : public UsersTest {
 protected:
     PasswordChangeTest() { addUser(QStringLiteral("AYSE"), QStringLiteral("ESKI")); }
