@@ -6,6 +6,8 @@
 #include "data/dataset/DataSetError.h"
 #include "designer/TFDebugForm.h"
 #include "session/Messages.h"
+#include "session/TFSDM.h"
+#include "users/PasswordPrompts.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -232,6 +234,10 @@ bool MenuDesign(QWidget& form, QMenuBar& menu)
 
 void MenuOlustur(QWidget& form)
 {
+    // The designer writes command scripts that may run any SQL: the same power
+    // the command line gives only to level 7.
+    if (FSDM->UserLevel != 7 && !users::AskSystemPassword())
+        return;
     try {
         BuildFormMenu(form);
         if (MenuDesign(form, ensureFormMenuBar(form)))

@@ -2,6 +2,7 @@
 // into TDMENU with its questions.
 #include "MenusFixture.h"
 
+#include "data/ParameterStore.h"
 #include "menus/FormMenu.h"
 #include "menus/TFMenuDesigner.h"
 
@@ -200,6 +201,7 @@ TEST_F(MenuDesignerTest, AFailedSaveIsShownAndKeepsTheDesignerOpen)
 
 TEST_F(MenuDesignerTest, MenuOlusturBuildsDesignsAndBuildsAgain)
 {
+    sdm().UserLevel = 7;
     exec(QStringLiteral("DELETE FROM TDMENU"));
     QWidget bare;
     bare.setObjectName(QStringLiteral("FBos"));
@@ -216,6 +218,28 @@ TEST_F(MenuDesignerTest, MenuOlusturBuildsDesignsAndBuildsAgain)
     QMenuBar* made = menus::formMenuBar(bare);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(menuOutline(*made), QStringLiteral("Yeni Komut"));
+}
+
+// Menu commands may run any SQL: below level 7 the designer needs the system password.
+TEST_F(MenuDesignerTest, MenuOlusturBelowLevelSevenNeedsTheSystemPassword)
+{
+    sdm().UserLevel = 2;
+    SetParam(QStringLiteral("Sistem"), QStringLiteral("Sistem Şifresi"), QStringLiteral("GIZLI"));
+    QWidget bare;
+    bare.setObjectName(QStringLiteral("FBos"));
+    new QVBoxLayout(&bare);
+    user.answerText(QStringLiteral("YANLIS"));
+    // Should the designer open after all, it is closed so that the test ends.
+    QTimer closer;
+    closer.setSingleShot(true);
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* opened = QApplication::activeModalWidget())
+            opened->close();
+    });
+    closer.start(0);
+    menus::MenuOlustur(bare);
+    EXPECT_EQ(menus::formMenuBar(bare), nullptr) << "the designer must not have opened";
+    EXPECT_EQ(user.texts(MessageKind::Info), QStringList{QStringLiteral("Bu İşlemi Yapmak İçin Yetkiniz Yok !")});
 }
 
 } // namespace
