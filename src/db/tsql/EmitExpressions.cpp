@@ -84,12 +84,17 @@ QString Emitter::plainLiteral(const QString& value)
     return u'\'' + text + u'\'';
 }
 
-QString Emitter::collatedText(const QString& sql) { return u'(' + sql + QStringLiteral(" COLLATE ") + kTextCollation + u')'; }
+// An operand that already ends in the collation keeps it as it is.
+QString Emitter::collatedText(const QString& sql)
+{
+    if (sql.endsWith(kTextCollation) || sql.endsWith(kTextCollation + u')'))
+        return sql;
+    return u'(' + sql + QStringLiteral(" COLLATE ") + kTextCollation + u')';
+}
 
 Typed Emitter::collatedIfText(const Expr& e, Typed value)
 {
-    const bool already = value.sql.endsWith(kTextCollation) || value.sql.endsWith(kTextCollation + u')');
-    if (value.type.isText() && !carriesCollation(e) && !already)
+    if (value.type.isText() && !carriesCollation(e))
         value.sql = collatedText(value.sql);
     return value;
 }
@@ -370,7 +375,8 @@ Typed Emitter::arithmetic(const QString& op, const Expr& left, const Expr& right
                                             : op == QLatin1String("*") ? QStringLiteral("multiply")
                                             : op == QLatin1String("/") ? QStringLiteral("divide")
                                                                        : QStringLiteral("modulo")));
-        return {collatedText(l.sql + QStringLiteral(" || ") + r.sql), textType(a.length && b.length ? a.length + b.length : 0)};
+        return {QStringLiteral("((") + l.sql + QStringLiteral(" || ") + r.sql + QStringLiteral(") COLLATE ") + kTextCollation + u')',
+                textType(a.length && b.length ? a.length + b.length : 0)};
     }
     if (a.isDateTime() || b.isDateTime()) {
         if (a.isDateTime() && right.kind == Expr::Kind::String)
