@@ -26,6 +26,10 @@ int runParamVerb(const QStringList& args);
 // "Tsr" over the statement's rows (or the template's own query line).
 int runReportVerb(const QStringList& args);
 
+// export (--sql TEXT | --table NAME) [--title TEXT] --out FILE: the desk's
+// spreadsheet export (.xlsx) or its CSV file (.csv) of the rows.
+int runExportVerb(const QStringList& args);
+
 // guests [--reservations] [--in-house]: the card station's guest list.
 int runGuestsVerb(const QStringList& args);
 // card write (--kno N --sira S | --room R --from T --to T) | card read | card erase

@@ -32,6 +32,8 @@ const char* const kUsage =
     "  param set SECTION KEY VALUE      change a parameter and print it\n"
     "  report TEMPLATE [--sql TEXT] [--out FILE]\n"
     "                                   run the text report of a template in Tsr\n"
+    "  export (--sql TEXT | --table NAME) [--title TEXT] --out FILE.xlsx|FILE.csv\n"
+    "                                   write the rows as the desk's spreadsheet export\n"
     "  script TEXT                      run a command script with the menus' functions\n"
     "  guests [--reservations] [--in-house]\n"
     "                                   list the card station's guests\n"
@@ -75,6 +77,7 @@ int main(int argc, char* argv[])
         {QStringLiteral("upgrade"), cli::runUpgradeVerb},
         {QStringLiteral("param"), cli::runParamVerb},
         {QStringLiteral("report"), cli::runReportVerb},
+        {QStringLiteral("export"), cli::runExportVerb},
         {QStringLiteral("guests"), cli::runGuestsVerb},
         {QStringLiteral("card"), cli::runCardVerb},
         {QStringLiteral("keys"), cli::runKeysVerb},

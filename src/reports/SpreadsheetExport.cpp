@@ -127,8 +127,8 @@ int shownLength(const data::Field& field, const QVariant& value)
     return int(field.displayTextOf(value).size());
 }
 
-QString writeWorkbook(data::DataSet& dataSet, const QString& fileBase, const QString& sheet, const QString& title,
-                      bool visibleOnly, const ExportProgress& progress)
+bool writeWorkbook(data::DataSet& dataSet, const QString& path, const QString& sheet, const QString& title,
+                   bool visibleOnly, const ExportProgress& progress)
 {
     std::vector<const data::Field*> fields;
     for (int i = 0; i < dataSet.fieldCount(); ++i)
@@ -141,7 +141,6 @@ QString writeWorkbook(data::DataSet& dataSet, const QString& fileBase, const QSt
         throw UserError(QStringLiteral("Liste Excel'in sınırlarını aşıyor: ") + QString::number(rows) + QStringLiteral(" satır, ")
                         + QString::number(fields.size()) + QStringLiteral(" sütun"));
 
-    const QString path = exportFolder() + fileBase + QStringLiteral(".xlsx");
     XlsxWorkbook book(path, sheet);
     const bool backgrounds = !FSDM || FSDM->ExcelBackgroundColours;
     const Formats formats = makeFormats(book, backgrounds);
@@ -159,25 +158,18 @@ QString writeWorkbook(data::DataSet& dataSet, const QString& fileBase, const QSt
             widths[c] = std::max(widths[c], shownLength(*fields[c], value));
         }
         if (progress && (r % 1000 == 999 || r == rows - 1) && !progress(r + 1, rows))
-            return {};
+            return false;
     }
     for (size_t c = 0; c < fields.size(); ++c)
         book.setColumnWidth(int(c), std::min(kMaxWidth, widths[c] + 2.0));
     book.commit();
-    return path;
+    return true;
 }
 
 void openUnlessKept(const QString& path, bool keepClosed)
 {
     if (!keepClosed && !ui().openWithAssociatedProgram(path))
         ui().showWarning(QStringLiteral("Dosya açılamadı: ") + QDir::toNativeSeparators(path));
-}
-
-// A title without a usable character still names something.
-QString nameOf(const QString& title)
-{
-    const QString sheet = SheetName(title).trimmed();
-    return sheet.isEmpty() ? QStringLiteral("Zenvaro") : sheet;
 }
 
 } // namespace
@@ -201,24 +193,25 @@ QString SheetName(const QString& title)
     QString name = title;
     for (const QChar c : QStringLiteral(",\\/*[]?():\"'"))
         name.remove(c);
-    return name.left(30);
+    // Blanks around a name only get in the way; a title without a usable
+    // character still names something.
+    name = name.left(30).trimmed();
+    return name.isEmpty() ? QStringLiteral("Zenvaro") : name;
 }
 
-QString WriteCsv(const QString& fileName, data::DataSet& dataSet)
+void WriteCsvFile(const QString& path, data::DataSet& dataSet)
 {
-    // Only the file's own name is upper-cased: folders keep their case on this system.
-    const QFileInfo info(fileName);
-    QString base = info.fileName().toUpper();
-    base.remove(QStringLiteral(".XLS")).remove(QStringLiteral(".RPR"));
-    const QString path = info.path() + QLatin1Char('/') + base + QStringLiteral(".csv");
-
     const auto item = [](const QString& text) { return QLatin1Char('"') + text + QStringLiteral("\";"); };
+    const auto cannotWrite = [&path](const QString& reason) {
+        return UserError(QStringLiteral("Dosya yazılamadı: ") + QDir::toNativeSeparators(path) + QStringLiteral(" (") + reason
+                         + QLatin1Char(')'));
+    };
     QString header;
     for (int i = 0; i < dataSet.fieldCount(); ++i)
         header += item(dataSet.field(i).fieldName());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw UserError(QStringLiteral("Dosya yazılamadı: ") + QDir::toNativeSeparators(path) + QStringLiteral(" (") + file.errorString() + QLatin1Char(')'));
+        throw cannotWrite(file.errorString());
     file.write(CodePage::encode(header + QStringLiteral("\r\n"), CodePage::Id::Windows1254));
     for (int r = std::max(0, dataSet.recNo() - 1); r < dataSet.recordCount(); ++r) {
         QString line;
@@ -229,7 +222,17 @@ QString WriteCsv(const QString& fileName, data::DataSet& dataSet)
         file.write(CodePage::encode(line + QStringLiteral("\r\n"), CodePage::Id::Windows1254));
     }
     if (!file.commit())
-        throw UserError(QStringLiteral("Dosya yazılamadı: ") + QDir::toNativeSeparators(path) + QStringLiteral(" (") + file.errorString() + QLatin1Char(')'));
+        throw cannotWrite(file.errorString());
+}
+
+QString WriteCsv(const QString& fileName, data::DataSet& dataSet)
+{
+    // Only the file's own name is upper-cased: folders keep their case on this system.
+    const QFileInfo info(fileName);
+    QString base = info.fileName().toUpper();
+    base.remove(QStringLiteral(".XLS")).remove(QStringLiteral(".RPR"));
+    const QString path = info.path() + QLatin1Char('/') + base + QStringLiteral(".csv");
+    WriteCsvFile(path, dataSet);
     if (stationSwitch(QStringLiteral("CSV formatini Open Office ile ac"))) {
         QThread::msleep(1000);
         openUnlessKept(path, false);
@@ -237,23 +240,31 @@ QString WriteCsv(const QString& fileName, data::DataSet& dataSet)
     return path;
 }
 
+bool WriteExportWorkbook(data::DataSet& dataSet, const QString& title, const QString& sheetName, bool visibleOnly,
+                         const QString& path, const ExportProgress& progress)
+{
+    return writeWorkbook(dataSet, path, sheetName, title, visibleOnly, progress);
+}
+
 QString ExportDataSet(data::DataSet& dataSet, const QString& title, const ExportProgress& progress)
 {
-    const QString sheet = nameOf(title);
+    const QString sheet = SheetName(title);
     if (stationSwitch(QStringLiteral("CSV formatinda kaydet")))
         return WriteCsv(exportFolder() + sheet, dataSet);
-    const QString path = writeWorkbook(dataSet, sheet, sheet, title, true, progress);
-    if (!path.isEmpty())
-        openUnlessKept(path, stationSwitch(QStringLiteral("Exceli acmadan kaydet")));
+    const QString path = exportFolder() + sheet + QStringLiteral(".xlsx");
+    if (!writeWorkbook(dataSet, path, sheet, title, true, progress))
+        return {};
+    openUnlessKept(path, stationSwitch(QStringLiteral("Exceli acmadan kaydet")));
     return path;
 }
 
 QString ExportDetailDataSet(data::DataSet& dataSet, const QString& title, const ExportProgress& progress)
 {
-    const QString path = writeWorkbook(dataSet, nameOf(title), QStringLiteral("Zenvaro"), title, false, progress);
-    if (!path.isEmpty())
-        openUnlessKept(path, GetParam(QStringLiteral("Excel"), QStringLiteral("Exceli Açmadan Kaydet"), QStringLiteral("0"))
-                                 == QLatin1String("1"));
+    const QString path = exportFolder() + SheetName(title) + QStringLiteral(".xlsx");
+    if (!writeWorkbook(dataSet, path, QStringLiteral("Zenvaro"), title, false, progress))
+        return {};
+    openUnlessKept(path, GetParam(QStringLiteral("Excel"), QStringLiteral("Exceli Açmadan Kaydet"), QStringLiteral("0"))
+                             == QLatin1String("1"));
     return path;
 }
 

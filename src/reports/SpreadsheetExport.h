@@ -16,7 +16,8 @@ using ExportProgress = std::function<bool(int done, int total)>;
 // sheet header: "A".."Z", "AA".."ZZ", "A" below 1 and "ZZ" above 702.
 QString ColumnLetter(int n);
 
-// The sheet name of a title: without , \ / * [ ] ? ( ) : " ' and at most 30 characters.
+// The sheet name of a title: without , \ / * [ ] ? ( ) : " ' and at most 30
+// characters, without blanks around it; "Zenvaro" when nothing is left.
 QString SheetName(const QString& title);
 
 // Writes the rows from the dataset's current one to its end as a CSV file:
@@ -24,6 +25,15 @@ QString SheetName(const QString& title);
 // header, every item quoted and followed by ";", Windows-1254, CR LF. Returns
 // the path written; throws UserError when the file cannot be written.
 QString WriteCsv(const QString& fileName, data::DataSet& dataSet);
+
+// The same CSV content written to exactly that path.
+void WriteCsvFile(const QString& path, data::DataSet& dataSet);
+
+// The export's workbook written to exactly that path: the sheet header above
+// the fields (the visible ones, or all) with typed rows and fitted widths.
+// False when cancelled (no file then); throws UserError on failure.
+bool WriteExportWorkbook(data::DataSet& dataSet, const QString& title, const QString& sheetName, bool visibleOnly,
+                         const QString& path, const ExportProgress& progress = {});
 
 // The main export: the dataset's visible fields in a workbook with the sheet
 // header (product, hotel, date, time, title), typed cells and fitted widths,

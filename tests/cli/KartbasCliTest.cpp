@@ -350,6 +350,50 @@ TEST_F(KartbasCliTest, ParametersNeedTheRightsOfTheConfigurationTable)
     EXPECT_EQ(cli(set).exitCode, 0);
 }
 
+TEST_F(KartbasCliTest, ExportWritesTheDesksWorkbookOrCsvWithTheRightsOfItsSource)
+{
+    const auto sql = [this](const char* statement) {
+        ASSERT_EQ(cli({QStringLiteral("sql"), QString::fromUtf8(statement)}).exitCode, 0) << statement;
+    };
+    sql("CREATE TABLE NOTLAR (ID int, METIN nvarchar(20))");
+    sql("INSERT INTO NOTLAR VALUES (1, N'Çay \"iki\"')");
+    const QString book = dir.filePath(QStringLiteral("notlar.xlsx"));
+    const CliRun written = cli({QStringLiteral("export"), QStringLiteral("--sql"), QStringLiteral("SELECT * FROM NOTLAR"),
+                                QStringLiteral("--title"), QStringLiteral("Notlar: Aralık"), QStringLiteral("--out"), book});
+    ASSERT_EQ(written.exitCode, 0) << written.err.toStdString();
+    QFile workbook(book);
+    ASSERT_TRUE(workbook.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(workbook.read(2) == "PK");   // a zip, as every .xlsx is
+
+    const QString csv = dir.filePath(QStringLiteral("notlar.csv"));
+    ASSERT_EQ(cli({QStringLiteral("export"), QStringLiteral("--table"), QStringLiteral("NOTLAR"), QStringLiteral("--out"), csv})
+                  .exitCode, 0);
+    QFile text(csv);
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    EXPECT_EQ(text.readAll(), QByteArray("\"ID\";\"METIN\";\r\n\"1\";\"\xc7" "ay \"iki\"\";\r\n"));
+
+    // A clerk may list the table's form but gives no statements.
+    sql("INSERT INTO [USER] (KODU,YETKISI,YGRUBU) VALUES (N'KAT',1,1)");
+    sql("INSERT INTO [USER] (KODU,SIFRESI,GRUBU,YETKISI,YGRUBU) VALUES (N'AYSE',N'1',N'KAT',1,0)");
+    userCode = QStringLiteral("AYSE");
+    password = QStringLiteral("1");
+    const CliRun statement = cli({QStringLiteral("export"), QStringLiteral("--sql"), QStringLiteral("SELECT * FROM NOTLAR"),
+                                  QStringLiteral("--out"), book});
+    EXPECT_EQ(statement.exitCode, 1);
+    EXPECT_EQ(statement.err.trimmed(), QStringLiteral("Bu İşlemi Yapmak İçin Yetkiniz Yok !"));
+    EXPECT_EQ(cli({QStringLiteral("export"), QStringLiteral("--table"), QStringLiteral("NOTLAR"), QStringLiteral("--out"), csv})
+                  .exitCode, 0);
+    userCode = QStringLiteral("S");
+    password.clear();
+    sql("INSERT INTO USERD (KODU,FORM,LISTE) VALUES (N'KAT',N'NOTLAR Listesi',0)");
+    userCode = QStringLiteral("AYSE");
+    password = QStringLiteral("1");
+    EXPECT_EQ(cli({QStringLiteral("export"), QStringLiteral("--table"), QStringLiteral("NOTLAR"), QStringLiteral("--out"), csv})
+                  .exitCode, 1);
+    EXPECT_EQ(cli({QStringLiteral("export"), QStringLiteral("--table"), QStringLiteral("NOTLAR;DROP"), QStringLiteral("--out"), csv})
+                  .exitCode, 1);
+}
+
 TEST(RowPrinter, ValuesAsScriptsReadThem)
 {
     using kb::cli::formatValue;

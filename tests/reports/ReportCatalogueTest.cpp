@@ -203,10 +203,10 @@ TEST_F(ReportCatalogueTest, QueryReportsGoToTheChosenOutput)
     EXPECT_EQ(host.saved.size(), 1);
 
     RunQueryReportSql(QStringLiteral("SATIS.RPR"), QStringLiteral("SELECT KODU, ADI FROM SATIS"), 2, QString());
+    EXPECT_EQ(user.openedFiles(), QStringList{programFolder() + QStringLiteral("EXPORT/SATIS.RPR.xlsx")});
     RunQueryReportSql(QStringLiteral("SATIS.RPR"), QStringLiteral("SELECT KODU, ADI FROM SATIS"), 6, QStringLiteral("Başlık"));
     EXPECT_EQ(user.texts(MessageKind::Warning),
-              (QStringList{QStringLiteral("Excel: this output is not available in this program."),
-                           QStringLiteral("SATIS.FR3: this output is not available in this program.")}));
+              (QStringList{QStringLiteral("SATIS.FR3: this output is not available in this program.")}));
     EXPECT_EQ(ReportTitleText, QStringLiteral("Başlık"));
     EXPECT_FALSE(user.busy());
 }
