@@ -90,8 +90,10 @@ class Reader {
 public:
     Reader(const QByteArray& xml, const QString& fileName) : xml_(xml), fileName_(fileName) {}
 
-    LoadedDesign read()
+    LoadedDesign read(bool empty)
     {
+        if (empty)
+            throw DesignFileError(fileName_ + QStringLiteral(": the file is empty"));
         LoadedDesign result;
         while (!xml_.atEnd() && !xml_.isStartElement())
             xml_.readNext();
@@ -191,7 +193,9 @@ private:
         page.dataPage = dataPage;
         const QString tag = xml_.name().toString();
         bool landscape = false;
-        readAttributes(xml_.attributes(), page.kept, unused_, tag, [&](const QString& name, const QString& value) {
+        // The data page holds the designer's own settings: kept without a warning.
+        QSet<QString> designerOnly;
+        readAttributes(xml_.attributes(), page.kept, dataPage ? designerOnly : unused_, tag, [&](const QString& name, const QString& value) {
             if (name == QLatin1String("Name")) page.name = value;
             else if (dataPage) return false;
             else if (name == QLatin1String("Orientation")) landscape = value == QLatin1String("poLandscape");
@@ -242,6 +246,7 @@ private:
             else if (name == QLatin1String("Condition")) band.condition = value;
             else if (name == QLatin1String("RowCount")) band.rowCount = qBound(0, value.toInt(), 100000);
             else if (name == QLatin1String("ReprintOnNewPage")) band.reprintOnNewPage = boolOf(value);
+            else if (name == QLatin1String("Width") || name == QLatin1String("Left")) return true;  // the page's width
             else return false;
             return true;
         });
@@ -418,9 +423,7 @@ void writeBand(QXmlStreamWriter& xml, const Band& band, double width)
         xml.writeAttribute(QStringLiteral("RowCount"), QString::number(band.rowCount));
     if (band.kind == BandKind::ColumnHeader)
         xml.writeAttribute(QStringLiteral("ReprintOnNewPage"), boolText(band.reprintOnNewPage));
-    for (const auto& [name, value] : band.kept.attributes)
-        if (name != QLatin1String("Width") && name != QLatin1String("Left"))
-            xml.writeAttribute(name, value);
+    writeKeptAttributes(xml, band.kept);
     for (const ReportObject& object : band.objects)
         writeObject(xml, object);
     writeKeptElements(xml, band.kept);
@@ -429,7 +432,10 @@ void writeBand(QXmlStreamWriter& xml, const Band& band, double width)
 
 } // namespace
 
-LoadedDesign ReadDesign(const QByteArray& xml, const QString& fileName) { return Reader(xml, fileName).read(); }
+LoadedDesign ReadDesign(const QByteArray& xml, const QString& fileName)
+{
+    return Reader(xml, fileName).read(xml.trimmed().isEmpty());
+}
 
 LoadedDesign LoadDesignFile(const QString& path)
 {
