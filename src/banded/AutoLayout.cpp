@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <cmath>
 
 namespace kb::banded {
@@ -28,10 +29,14 @@ const QStringList kTitleWords = {QStringLiteral("LİSTESİ"), QStringLiteral("R 
 const QStringList kAnalysisWords = {QStringLiteral("A N A L İ Z İ"), QStringLiteral("ANALİZİ"), QStringLiteral("A N A L Y "),
                                     QStringLiteral("ANALY")};
 
-bool containsAny(const QString& upper, const QStringList& words)
+// Upper case as a Turkish system writes it ("i" to "İ") and as any other does.
+bool containsAny(const QString& line, const QStringList& words)
 {
+    static const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
+    const QString upper = line.toUpper();
+    const QString turkishUpper = turkish.toUpper(line);
     for (const QString& word : words)
-        if (upper.contains(word))
+        if (upper.contains(word) || turkishUpper.contains(word))
             return true;
     return false;
 }
@@ -151,10 +156,9 @@ TemplateLayout ReadTemplateLayout(const QStringList& lines, const data::DataSet*
     TemplateLayout layout;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString& line = lines.at(i);
-        const QString upper = line.toUpper();
-        if (!isDetail(line) && containsAny(upper, kTitleWords))
+        if (!isDetail(line) && containsAny(line, kTitleWords))
             layout.title = line.trimmed();
-        if (containsAny(upper, kAnalysisWords))
+        if (containsAny(line, kAnalysisWords))
             layout.title = line.trimmed();
         if (isDetail(line) && line.indexOf(QLatin1Char('{')) < line.indexOf(QLatin1Char('}')))
             readColumns(layout, line, i >= 3 ? lines.at(i - 2) : QString(), master);
