@@ -60,9 +60,19 @@ void setUpDetail(TFFastReport3& host, const QString& variable, data::TDDSet& que
         host.data().at(slot - 1).relate(QStringLiteral("frDB"), fieldList(*masterFields), fieldList(*detailFields));
 }
 
+// The design's name as it is spelled in the base folder "FR3", so that a
+// name typed in another case finds it there too.
+QString baseSpelling(const QString& fileName)
+{
+    const QString name = QString(fileName).replace(QLatin1Char('\\'), QLatin1Char('/')).section(QLatin1Char('/'), -1);
+    if (name.isEmpty() || name == QLatin1String(".."))
+        return fileName;
+    return QFileInfo(reports::FileInFolder(programFolder() + QStringLiteral("FR3"), name)).fileName();
+}
+
 void checks(const QString& fileName)
 {
-    CopyLanguageFile(fileName, QStringLiteral("FR3"));
+    CopyLanguageFile(baseSpelling(fileName), QStringLiteral("FR3"));
     EnsureReportVersion(fileName, fr3Folder(), QStringLiteral("1.0"));
     CheckReportRight(fileName);
 }
@@ -124,7 +134,9 @@ void setFastReportView(FastReportView* view) { installedView = view; }
 
 QString Fr3Path(const QString& fileName)
 {
-    return reports::FileInFolder(programFolder() + portablePath(fr3Folder()), fileName);
+    // Only the file name counts: a design never comes from outside its folder.
+    const QString name = QString(fileName).replace(QLatin1Char('\\'), QLatin1Char('/')).section(QLatin1Char('/'), -1);
+    return reports::FileInFolder(programFolder() + portablePath(fr3Folder()), name == QLatin1String("..") ? QString() : name);
 }
 
 void RunFastReport(const QString& fileName, data::DataSet* dataSet)

@@ -35,7 +35,8 @@ FastReportView& fastReportView();
 // Installs a view (not owned); null restores the default one.
 void setFastReportView(FastReportView* view);
 
-// The path of a design in Fr3Folder (a name differing only in case is found).
+// The path of a design in Fr3Folder (a name differing only in case is found);
+// any folder in the name is dropped.
 QString Fr3Path(const QString& fileName);
 
 // Runs the design F over one dataset (slot "frDB"), with the detail queries
