@@ -53,7 +53,7 @@ ReportDesign DefaultDesign()
     page.bands << band(BandKind::GroupHeader, QStringLiteral("GroupHeader1"), 188.9, 20,
                        {memo(QStringLiteral("GMemo"), QRectF(0, 0, width, 18), QString(), 9, true)});
     Band master = band(BandKind::MasterData, QStringLiteral("MasterData1"), 230.5, 18,
-                       {memo(QStringLiteral("Memo4"), QRectF(0, 0, 40, 16), QStringLiteral("[Line#]"), 8)});
+                       {memo(QStringLiteral("Memo4"), QRectF(0, 0, 40, 16), QString(), 8)});
     master.dataSet = QStringLiteral("frDB");
     page.bands << master;
     page.bands << band(BandKind::GroupFooter, QStringLiteral("GroupFooter1"), 272.1, 20,

@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QImage>
-#include <QRegularExpression>
 
 namespace kb::test {
 namespace {
@@ -62,8 +61,6 @@ TEST_F(BandedRenderTest, TheDefaultDesignShowsTheHotelTheConditionsTheUserAndThe
     for (const QString& expected : {QStringLiteral("DENIZ OTEL"), QStringLiteral("Koşullar : GRUP: A .. B,"), QStringLiteral("Ayşe Kaya"),
                                     QStringLiteral("Sayfa 1 / 1")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " in\n" << text.toStdString();
-    // The master band numbers its rows.
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\n\\s*1\\s*\\n\\s*2\\s*\\n\\s*3\\s*\\n")))) << text.toStdString();
     EXPECT_TRUE(host.problems.isEmpty()) << host.problems.join('\n').toStdString();
 }
 

@@ -189,6 +189,26 @@ TEST_F(FastReportRunsTest, TheQuestionIsForLevelSixUnlessTheFilterDialogIsOpen)
     ReportTitleText.clear();
 }
 
+TEST_F(FastReportRunsTest, DesigningAQueryReportCreatesItsDesignAndOpensTheDesigner)
+{
+    DesignQueryReport(QStringLiteral("Satis.rpr"), QStringLiteral("SELECT * FROM SIPARIS"));
+    EXPECT_EQ(sdm().q.commandText(), QStringLiteral("SELECT * FROM SIPARIS"));
+    EXPECT_FALSE(sdm().q.active());
+    EXPECT_TRUE(QFileInfo::exists(programFile(QStringLiteral("FR3/Satis.FR3"))));
+    EXPECT_EQ(user.texts(MessageKind::Info), QStringList{QStringLiteral("Dizayn Dosyası Yaratıldı ; Rapor İçin FSDM.q tablosunu kullanınız...")});
+    EXPECT_EQ(view.calls, QStringList{QStringLiteral("design Satis.FR3")});
+
+    // An existing design is opened as it is, with its detail query set up.
+    writeDesign(QStringLiteral("Satis.FR3"), {{QStringLiteral("SQLD"), QStringLiteral("'SELECT * FROM SATIR'")}}, {QStringLiteral("frDB2")});
+    view.calls.clear();
+    user.clear();
+    DesignQueryReport(QStringLiteral("Satis.rpr"), QStringLiteral("SELECT * FROM SIPARIS"));
+    EXPECT_EQ(view.calls, QStringList{QStringLiteral("design Satis.FR3")});
+    EXPECT_EQ(user.texts(MessageKind::Info),
+              (QStringList{QStringLiteral("Detay SQL İçin Master Field Tanımlayınız : MFIELD ?"),
+                           QStringLiteral("Detay SQL İçin Detay Field Tanımlayınız  : DFIELD ?")}));
+}
+
 TEST_F(FastReportRunsTest, ADamagedDesignIsShownAndNothingRuns)
 {
     QDir(dir.path()).mkpath(QStringLiteral("FR3"));
