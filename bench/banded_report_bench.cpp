@@ -244,6 +244,32 @@ void BM_MasterDetailToPdf(benchmark::State& state)
 }
 BENCHMARK(BM_MasterDetailToPdf)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The layout alone, the pages dropped as they come: what the PDF adds is the rest.
+class DroppedPages : public PageSink {
+public:
+    void addPage(const Page& page) override { items += page.items.size(); }
+    qsizetype items = 0;
+};
+
+void BM_MasterDetailLayoutOnly(benchmark::State& state)
+{
+    Data data;
+    TFFastReport3 host;
+    host.fr = design(int(state.range(0)));
+    host.data().at(1).relate(QStringLiteral("frDB"), {QStringLiteral("NO")}, {QStringLiteral("SIPNO")});
+    int pages = 0;
+    for (auto _ : state) {
+        data.reopen();
+        host.bind(1, &data.master);
+        host.bind(2, &data.detail);
+        DroppedPages sink;
+        pages = host.prepare(sink).pageCount;
+        state.counters["items"] = double(sink.items);
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_MasterDetailLayoutOnly)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 } // namespace
 
 int main(int argc, char** argv)
