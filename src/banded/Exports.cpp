@@ -48,7 +48,9 @@ void PdfExport::addPage(const Page& page)
             return;
         }
     } else {
-        writer_->setPageLayout(layoutOf(page));
+        const QPageLayout layout = layoutOf(page);
+        if (!layout.isEquivalentTo(writer_->pageLayout()))
+            writer_->setPageLayout(layout);
         writer_->newPage();
     }
     PaintPage(*painter_, page);

@@ -21,13 +21,14 @@ TFFastReport3::TFFastReport3() : fr(DefaultDesign())
         QFRD2.setConnection(&FSDM->DB);
         QFRD3.setConnection(&FSDM->DB);
     }
+    previous_ = live;
     live = this;
 }
 
 TFFastReport3::~TFFastReport3()
 {
     if (live == this)
-        live = nullptr;
+        live = previous_;
 }
 
 TFFastReport3* TFFastReport3::current() { return live; }

@@ -22,7 +22,7 @@ public:
     TFFastReport3(const TFFastReport3&) = delete;
     TFFastReport3& operator=(const TFFastReport3&) = delete;
 
-    // The live host; null when none.
+    // The live host (the latest made of those alive); null when none.
     static TFFastReport3* current();
     static QString caption() { return QStringLiteral("FastReport3"); }
 
@@ -50,6 +50,7 @@ public:
 
 private:
     ReportData data_;
+    TFFastReport3* previous_ = nullptr;  // live again when this one goes
 };
 
 } // namespace kb::banded

@@ -209,6 +209,23 @@ TEST_F(FastReportRunsTest, DesigningAQueryReportCreatesItsDesignAndOpensTheDesig
                            QStringLiteral("Detay SQL İçin Detay Field Tanımlayınız  : DFIELD ?")}));
 }
 
+TEST_F(FastReportRunsTest, TheSetRunnerUsesTheHostThatExists)
+{
+    writeDesign(QStringLiteral("SET.FR3"), {}, {QStringLiteral("frDB2")});
+    TFFastReport3 picker;
+    picker.bind(2, &query(QStringLiteral("SELECT * FROM SATIR")));
+    RunFastReportSet(QStringLiteral("SET.FR3"), {&orders(), nullptr, nullptr, nullptr, nullptr, nullptr}, false);
+    EXPECT_EQ(view.calls, QStringList{QStringLiteral("preview")});
+    const QString text = pdfText(view.pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Müşteri2"))) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("frDB2: Ürün1")), 2);
+    {
+        TFFastReport3 another;
+        EXPECT_EQ(TFFastReport3::current(), &another);
+    }
+    EXPECT_EQ(TFFastReport3::current(), &picker);
+}
+
 TEST_F(FastReportRunsTest, ADamagedDesignIsShownAndNothingRuns)
 {
     QDir(dir.path()).mkpath(QStringLiteral("FR3"));
