@@ -1,11 +1,11 @@
 #include "banded/Exports.h"
 
 #include "banded/PagePainter.h"
+#include "core/UserError.h"
 
 #include <QMap>
 #include <QPageLayout>
 #include <QPageSize>
-#include <xlsxwriter.h>
 
 namespace kb::banded {
 namespace {
@@ -177,52 +177,52 @@ bool TextFileExport::finish()
     return error_.isEmpty();
 }
 
-struct XlsxExport::Book {
-    QString path;
-    lxw_workbook* workbook = nullptr;
-    lxw_worksheet* sheet = nullptr;
-};
-
-XlsxExport::XlsxExport(const QString& path) : book_(std::make_unique<Book>())
+XlsxExport::XlsxExport(const QString& path)
 {
-    book_->path = path;
-    book_->workbook = workbook_new(path.toLocal8Bit().constData());
-    if (book_->workbook)
-        book_->sheet = workbook_add_worksheet(book_->workbook, nullptr);
-    if (!book_->sheet)
-        error_ = path + QStringLiteral(": the file cannot be written.");
+    try {
+        book_ = std::make_unique<reports::XlsxWorkbook>(path, QStringLiteral("Rapor"));
+    } catch (const UserError& error) {
+        error_ = error.text();
+    }
 }
 
-XlsxExport::~XlsxExport()
-{
-    if (book_->workbook)
-        workbook_close(book_->workbook);
-}
+XlsxExport::~XlsxExport() = default;
 
 void XlsxExport::addPage(const Page& page)
 {
-    if (!book_->sheet)
+    if (!book_ || !error_.isEmpty())
         return;
-    for (const QList<const PageItem*>& row : PageRows(page)) {
-        lxw_col_t column = 0;
-        for (const PageItem* item : row) {
-            if (item->number)
-                worksheet_write_number(book_->sheet, lxw_row_t(row_), column++, *item->number, nullptr);
-            else
-                worksheet_write_string(book_->sheet, lxw_row_t(row_), column++, item->text.toUtf8().constData(), nullptr);
+    try {
+        for (const QList<const PageItem*>& row : PageRows(page)) {
+            if (row_ >= reports::XlsxWorkbook::MaxRows) {
+                error_ = QStringLiteral("The report has more rows than a sheet holds (%1).").arg(reports::XlsxWorkbook::MaxRows);
+                return;
+            }
+            int column = 0;
+            for (const PageItem* item : row) {
+                if (column >= reports::XlsxWorkbook::MaxColumns)
+                    break;
+                if (item->number)
+                    book_->writeNumber(row_, column++, *item->number);
+                else
+                    book_->writeText(row_, column++, item->text);
+            }
+            ++row_;
         }
-        ++row_;
+    } catch (const UserError& error) {
+        error_ = error.text();
     }
 }
 
 bool XlsxExport::finish()
 {
-    if (!book_->workbook)
+    if (!book_ || !error_.isEmpty())
         return false;
-    const lxw_error result = workbook_close(book_->workbook);
-    book_->workbook = nullptr;
-    if (result != LXW_NO_ERROR)
-        error_ = book_->path + QStringLiteral(": ") + QString::fromUtf8(lxw_strerror(result));
+    try {
+        book_->commit();
+    } catch (const UserError& error) {
+        error_ = error.text();
+    }
     return error_.isEmpty();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "banded/PageModel.h"
+#include "reports/XlsxWorkbook.h"
 
 #include <QFile>
 #include <QPainter>
@@ -66,7 +67,8 @@ private:
     int pages_ = 0;
 };
 
-// A workbook with one sheet; every page's rows follow each other, numbers as numbers.
+// A workbook with one sheet, written by the spreadsheet export's workbook:
+// every page's rows follow each other, numbers as numbers.
 class XlsxExport : public PageExport {
 public:
     explicit XlsxExport(const QString& path);
@@ -75,8 +77,7 @@ public:
     bool finish() override;
 
 private:
-    struct Book;
-    std::unique_ptr<Book> book_;
+    std::unique_ptr<reports::XlsxWorkbook> book_;
     int row_ = 0;
 };
 

@@ -1,4 +1,5 @@
 #include "BandedFixture.h"
+#include "../reports/ZipMember.h"
 
 #include "banded/DefaultDesign.h"
 #include "banded/Exports.h"
@@ -217,10 +218,11 @@ TEST_F(BandedRenderTest, EveryExportDrawsFromThePages)
         for (const QString& expected : c.expected)
             EXPECT_TRUE(content.contains(expected)) << c.name << ": " << expected.toStdString() << " in\n" << content.toStdString();
     }
-    ASSERT_TRUE(host.exportTo(ExportFormat::Xlsx, file(QStringLiteral("out.xlsx"))));
-    QFile book(file(QStringLiteral("out.xlsx")));
-    ASSERT_TRUE(book.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(book.read(2) == "PK");
+    ASSERT_TRUE(host.exportTo(ExportFormat::Xlsx, file(QStringLiteral("out.xlsx")))) << host.problems.join('\n').toStdString();
+    const QByteArray sheet = ZipMember(file(QStringLiteral("out.xlsx")), QStringLiteral("xl/worksheets/sheet1.xml")).value_or(QByteArray())
+                           + ZipMember(file(QStringLiteral("out.xlsx")), QStringLiteral("xl/sharedStrings.xml")).value_or(QByteArray());
+    EXPECT_TRUE(sheet.contains("Ayşe")) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains("<v>12.5</v>")) << sheet.toStdString();
     ASSERT_TRUE(host.exportTo(ExportFormat::Png, file(QStringLiteral("page"))));
     EXPECT_EQ(QImage(file(QStringLiteral("page-1.png"))).size(), QSize(794, 1123));
 
