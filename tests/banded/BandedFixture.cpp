@@ -4,6 +4,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 namespace kb::test {
 
@@ -34,8 +35,20 @@ data::TDDSet& BandedTest::query(const QString& sql)
     return q;
 }
 
+namespace {
+
+// The PDF readers come with Debian's poppler-utils (scripts/setup.sh installs them).
+void requireTool(const QString& name)
+{
+    if (QStandardPaths::findExecutable(name).isEmpty())
+        ADD_FAILURE() << name.toStdString() << " is missing: install poppler-utils";
+}
+
+} // namespace
+
 QString BandedTest::pdfText(const QString& path)
 {
+    requireTool(QStringLiteral("pdftotext"));
     QProcess process;
     process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     process.waitForFinished(60000);
@@ -44,6 +57,7 @@ QString BandedTest::pdfText(const QString& path)
 
 int BandedTest::pdfPages(const QString& path)
 {
+    requireTool(QStringLiteral("pdfinfo"));
     QProcess process;
     process.start(QStringLiteral("pdfinfo"), {path});
     process.waitForFinished(60000);
