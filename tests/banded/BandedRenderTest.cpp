@@ -6,6 +6,8 @@
 #include "banded/FastReportRuns.h"
 #include "reports/ReportTexts.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 
@@ -63,6 +65,39 @@ TEST_F(BandedRenderTest, TheDefaultDesignShowsTheHotelTheConditionsTheUserAndThe
                                     QStringLiteral("Sayfa 1 / 1")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " in\n" << text.toStdString();
     EXPECT_TRUE(host.problems.isEmpty()) << host.problems.join('\n').toStdString();
+}
+
+TEST_F(BandedRenderTest, TheLogoFillsThePictureObjectsOnlyWhenItExists)
+{
+    TFFastReport3 host;
+    ReportObject picture;
+    picture.kind = ObjectKind::Picture;
+    picture.name = QStringLiteral("PictureLogo");
+    picture.rect = QRectF(0, 0, 40, 20);
+    QImage designed(4, 4, QImage::Format_RGB32);
+    designed.fill(Qt::blue);
+    QByteArray designedBytes;
+    QBuffer buffer(&designedBytes);
+    buffer.open(QIODevice::WriteOnly);
+    designed.save(&buffer, "PNG");
+    picture.picture = designedBytes;
+    host.fr.findBand(QStringLiteral("ReportTitle1"))->objects << picture;
+
+    // Without the logo file the designed picture stays.
+    ApplyReportContext(host);
+    EXPECT_EQ(host.fr.findObject(QStringLiteral("PictureLogo"))->picture, designedBytes);
+
+    QDir(dir.path()).mkpath(QStringLiteral("LOGO"));
+    QImage logo(4, 4, QImage::Format_RGB32);
+    logo.fill(Qt::green);
+    ASSERT_TRUE(logo.save(programFile(QStringLiteral("LOGO/logo.jpg")), "JPG"));
+    ApplyReportContext(host);
+    const QList<Page> pages = host.preparePages();
+    ASSERT_FALSE(pages.isEmpty());
+    int green = 0;
+    for (const PageItem& item : pages.first().items)
+        green += item.kind == PageItem::Kind::Image && item.image.pixelColor(1, 1).green() > 200 && item.image.pixelColor(1, 1).blue() < 60 ? 1 : 0;
+    EXPECT_EQ(green, 1);
 }
 
 TEST_F(BandedRenderTest, MasterRowsCarryTheirDetailRowsAcrossPagesWithExactTotals)
