@@ -1,9 +1,13 @@
 #include "reports/ReportWindowsSetup.h"
 
+#include "banded/FastReportRuns.h"
 #include "comms/FtpUpdate.h"
 #include "core/UserError.h"
 #include "forms/FormHooks.h"
+#include "data/dataset/DataSet.h"
 #include "reports/GridExport.h"
+#include "reports/ReportPickerFiles.h"
+#include "reports/TFRaporSec.h"
 #include "reports/SpreadsheetExport.h"
 #include "session/Messages.h"
 #include "comms/TFStdFtp.h"
@@ -54,6 +58,16 @@ void installFormExports()
     forms::FormExportHook& hook = forms::formExportHook();
     hook.exportDataSet = withProgress(reports::ExportDataSet);
     hook.exportDetailDataSet = withProgress(reports::ExportDetailDataSet);
+    hook.chooseReport = [](QWidget& form, data::DataSet& list, data::DataSet* detail, grid::GridTableView& listGrid) {
+        TFRaporSec::Sources sources;
+        sources.folder = reports::FormReportFolder(form.objectName());
+        sources.main = &list;
+        sources.detail = detail;
+        sources.balance = form.findChild<data::DataSet*>(QStringLiteral("QBAKIYE"));
+        sources.list = &listGrid;
+        TFRaporSec picker(sources, &form);
+        picker.exec();
+    };
     hook.exportGrid = [](const grid::GridTableView& view, forms::ListExportFormat format, const QString& basePath) {
         static const QHash<forms::ListExportFormat, reports::GridExportFormat> formats{
             {forms::ListExportFormat::Spreadsheet, reports::GridExportFormat::Spreadsheet},
@@ -78,6 +92,7 @@ void InstallReportWindows()
     setTextReportHost(&host);
     comms::setFtpWindowFactory(comms::TFStdFtp::open);
     installFormExports();
+    menus::menuScriptHooks().runFastReport = banded::RunFastReport;
     menus::menuScriptHooks().runQueryReport = [](const QString& fileName) { RunQueryReport(fileName, QStringLiteral("1.0")); };
 }
 
