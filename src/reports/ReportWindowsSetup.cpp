@@ -23,6 +23,17 @@
 namespace kb {
 namespace {
 
+// The windowed program's text report outputs, with the banded reports for
+// the automatic layout (kind 1) and a list template's design (kind 5).
+class ProgramTextReportHost : public WidgetTextReportHost {
+public:
+    void showAutoLayout(const QString& fileName, data::DataSet* header) override
+    {
+        banded::RunAutoLayoutReport(fileName, header);
+    }
+    void runFastReport(const QString& designName, data::DataSet* detail) override { banded::RunFastReport(designName, detail); }
+};
+
 // A long export shows how far it got and can be stopped.
 reports::ExportProgress progressWindow(std::unique_ptr<QProgressDialog>& dialog, const QString& title)
 {
@@ -88,7 +99,7 @@ void installFormExports()
 
 void InstallReportWindows()
 {
-    static WidgetTextReportHost host;
+    static ProgramTextReportHost host;
     setTextReportHost(&host);
     comms::setFtpWindowFactory(comms::TFStdFtp::open);
     installFormExports();

@@ -12,6 +12,7 @@
 #include "forms/TableForms.h"
 #include "grid/GridTableView.h"
 #include "reports/ReportPickerFiles.h"
+#include "reports/QueryReportRun.h"
 #include "reports/ReportWindowsSetup.h"
 #include "reports/TFRaporSec.h"
 #include "reports/TextReportHost.h"
@@ -49,7 +50,8 @@ private:
     static Run record(banded::TFFastReport3& host, bool printed, bool dialog)
     {
         data::DataSet* main = host.data().slot(QStringLiteral("frDB"))->dataSet();
-        return {QFileInfo(host.fileName).fileName(), main ? main->fieldByName(QStringLiteral("SIRA")).asString() : QString(),
+        const data::Field* sira = main ? main->findField(QStringLiteral("SIRA")) : nullptr;
+        return {QFileInfo(host.fileName).fileName(), sira ? sira->asString() : QString(),
                 host.printerName, dialog, printed};
     }
 };
@@ -201,6 +203,26 @@ TEST_F(ReportPickerTest, TheFormsPrintActionOpensThePickerOnItsFolder)
     setTextReportHost(nullptr);
     EXPECT_EQ(listed, (QStringList{QStringLiteral("Fatura.FR3"), QStringLiteral("Liste.FR3")}));
     EXPECT_EQ(view.runs.size(), 1);
+}
+
+// The outputs of query reports that the banded reports give: the automatic
+// layout on screen, and the rows as an XML rowset.
+TEST_F(ReportPickerTest, QueryReportKindsReachTheBandedReportsAndTheXmlFile)
+{
+    InstallReportWindows();
+    banded::setFastReportView(&view);
+    writeTemplate(QStringLiteral("SATIS.RPR"), {QStringLiteral("Satışlar"), QStringLiteral("[KODU ]  [ADI    ]")});
+    RunQueryReportSql(QStringLiteral("SATIS.RPR"), QStringLiteral("SELECT KODU, ADI FROM SATIS ORDER BY SIRA"), 1, QString());
+    ASSERT_EQ(view.runs.size(), 1) << user.texts().join(u'|').toStdString();
+    EXPECT_FALSE(view.runs[0].printed);
+
+    RunQueryReportSql(QStringLiteral("SATIS.RPR"), QStringLiteral("SELECT KODU, ADI FROM SATIS ORDER BY SIRA"), 5, QString());
+    QFile xml(programFolder() + QStringLiteral("XMLDosya.XML"));
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly)) << user.texts().join(u'|').toStdString();
+    const QString text = QString::fromUtf8(xml.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("<z:row KODU=\"K1\" ADI=\"Ürün 1\"/>"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("s:AttributeType name=\"KODU\""))) << text.toStdString();
+    setTextReportHost(nullptr);
 }
 
 } // namespace
