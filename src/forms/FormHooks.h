@@ -74,6 +74,8 @@ struct FormExportHook {
     std::function<void(data::DataSet& dataSet, const QString& title)> exportDetailDataSet;
     // The report picker over the form's list, its detail and the list's grid.
     std::function<void(QWidget& form, data::DataSet& list, data::DataSet* detail, grid::GridTableView& listGrid)> chooseReport;
+    // The list print through the text reports, over what the grid shows.
+    std::function<void(QWidget& form, data::DataSet& list, const grid::GridTableView& listGrid)> printList;
 };
 FormExportHook& formExportHook();
 

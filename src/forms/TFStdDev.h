@@ -53,6 +53,8 @@ public:
     void FormShow();
     // The list refresh; descendants override and call it.
     virtual void RefreshList();
+    // The list print through the text reports; form designs bind it to a button.
+    Q_INVOKABLE void ReportClick();
 
     StdFormController& controller() { return controller_; }
     data::TDDSet& listDataSet() { return *tDBG; }

@@ -1,5 +1,5 @@
-// The standard form's exports: the grid of the active page as a file, and
-// the list or the detail as a spreadsheet.
+// The standard form's exports and list print: the grid of the active page as
+// a file, the list or the detail as a spreadsheet, the list as a text report.
 #include "forms/TFStdDev.h"
 
 #include "core/UserInterface.h"
@@ -54,6 +54,12 @@ void TFStdDev::exportListToSpreadsheet()
             field->setVisible(visible);
     });
     formExportHook().exportDataSet(list, windowTitle());
+}
+
+void TFStdDev::ReportClick()
+{
+    if (!controller_.refused(controller_.rights.print))
+        formExportHook().printList(*this, *tDBG, *DBG);
 }
 
 void TFStdDev::exportDetailToSpreadsheet()

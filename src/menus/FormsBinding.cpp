@@ -7,6 +7,7 @@
 #include "forms/FormHooks.h"
 #include "forms/TFStdDev.h"
 #include "forms/TableForms.h"
+#include "script/QObjectAdapter.h"
 
 #include <QFrame>
 #include <QMenuBar>
@@ -44,8 +45,25 @@ forms::FormScript* makeFormScript(QWidget& form, const QString& scriptText)
 
 } // namespace
 
+// What form scripts reach of a standard form besides the common members:
+// its list print, which form designs bind to a button of their own.
+void registerStandardFormMembers()
+{
+    static const script::ScriptMembers members{{}, {{"ReportClick", "ReportClick"}}};
+    static const bool registered = [] {
+        script::QObjectAdapter::registerFactory([](QObject* object) -> std::shared_ptr<script::QObjectAdapter> {
+            if (qobject_cast<forms::TFStdDev*>(object))
+                return std::make_shared<script::QObjectAdapter>(object, &members);
+            return nullptr;
+        });
+        return true;
+    }();
+    (void)registered;
+}
+
 void InstallMenuAndScriptHooks()
 {
+    registerStandardFormMembers();
     forms::formMenuHook().buildFormMenu = [](QWidget& form, QMenuBar& menu) { BuildFormMenu(form.objectName(), menu); };
     forms::formScriptFactory() = makeFormScript;
     menuScriptHooks().openFormClass = forms::OpenFormClass;

@@ -5,7 +5,9 @@
 #include "core/UserError.h"
 #include "forms/FormHooks.h"
 #include "data/dataset/DataSet.h"
+#include "grid/GridTableView.h"
 #include "reports/GridExport.h"
+#include "reports/ListPrintWindow.h"
 #include "reports/ReportPickerFiles.h"
 #include "reports/TFRaporSec.h"
 #include "reports/SpreadsheetExport.h"
@@ -78,6 +80,10 @@ void installFormExports()
         sources.list = &listGrid;
         TFRaporSec picker(sources, &form);
         picker.exec();
+    };
+    hook.printList = [](QWidget& form, data::DataSet& list, const grid::GridTableView& listGrid) {
+        const std::vector<grid::GridColumn> columns = listGrid.columns();
+        RunListPrint(form.windowTitle(), form.objectName(), list, QList<grid::GridColumn>(columns.begin(), columns.end()));
     };
     hook.exportGrid = [](const grid::GridTableView& view, forms::ListExportFormat format, const QString& basePath) {
         static const QHash<forms::ListExportFormat, reports::GridExportFormat> formats{

@@ -185,6 +185,10 @@ void TFMain::restrictStandardActions()
         action(QString::fromLatin1(name))->setVisible(false);
     for (const char* name : {"AGor", "ASec", "ACogalt", "ADetay", "AKaydet", "Kapat"})
         action(QString::fromLatin1(name))->setEnabled(false);
+    // The station keeps no report designs of its own: "Yazdır" prints the guest list.
+    QAction* print = action(QStringLiteral("AYazdir"));
+    disconnect(print, &QAction::triggered, nullptr, nullptr);
+    connect(print, &QAction::triggered, this, [this] { runGuarded([this] { ReportClick(); }); });
 }
 
 void TFMain::showGuest()

@@ -9,10 +9,16 @@
 #include "forms/TableForms.h"
 #include "grid/GridTableView.h"
 #include "reports/ReportWindowsSetup.h"
+#include "reports/TFLCTuru.h"
 #include "reports/TextReportHost.h"
+#include "core/CodePage.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <memory>
 
 namespace kb::test {
@@ -91,6 +97,37 @@ TEST_F(FormExportsTest, AnEmptyDetailIsRefused)
 {
     form->action(QStringLiteral("ADexcel"))->trigger();
     EXPECT_EQ(user.texts(MessageKind::Info).value(0), QStringLiteral("Gönderilecek Kayıt Yok ! "));
+}
+
+// The list print a form design binds to a button: the output kind dialog,
+// a template made from the grid, the question, then the report.
+TEST_F(FormExportsTest, TheListPrintRunsTheTextReportOverWhatTheGridShows)
+{
+    sdm().ListOutputKind = 3;   // saved as a text file
+    form->listView().setColumnVisible(QStringLiteral("ALT"), false);
+    QTimer::singleShot(0, qApp, [] {
+        if (auto* kinds = qobject_cast<TFLCTuru*>(QApplication::activeModalWidget()))
+            QTest::mouseClick(kinds->btnRaporla, Qt::LeftButton);
+    });
+    user.answerConfirm(true);
+    const QString saved = programFolder() + QStringLiteral("liste.txt");
+    user.answerFile(saved);
+    ASSERT_TRUE(QMetaObject::invokeMethod(form.get(), "ReportClick"));
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << user.texts().join(u'|').toStdString();
+    const QString text = CodePage::decode(file.readAll(), CodePage::Id::Windows1254);
+    EXPECT_TRUE(text.contains(QStringLiteral("Simit"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Satışlar"))) << text.toStdString();
+    EXPECT_TRUE(QFile::exists(programFolder() + QStringLiteral("Tsr/SATIS.Lst")));
+
+    // "&Kapat" in the kind dialog ends it before anything is asked.
+    QTimer::singleShot(0, qApp, [] {
+        if (auto* kinds = qobject_cast<TFLCTuru*>(QApplication::activeModalWidget()))
+            QTest::mouseClick(kinds->btnKapat, Qt::LeftButton);
+    });
+    const int questions = int(user.events().size());
+    form->ReportClick();
+    EXPECT_EQ(int(user.events().size()), questions);
 }
 
 } // namespace

@@ -8,11 +8,16 @@
 #include "grid/GridTableView.h"
 #include "station/GuestCard.h"
 #include "station/LocateChannel.h"
+#include "reports/ReportWindowsSetup.h"
+#include "reports/TFLCTuru.h"
+#include "reports/TextReportHost.h"
 
 #include "core/ProgramFolder.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QPushButton>
 #include <QMenu>
 #include <QTimer>
 #include <QCheckBox>
@@ -87,6 +92,30 @@ TEST_F(StationListTest, StartsOnTheReservationsWithTheAutomaticTabAndTheList)
     EXPECT_FALSE(station->cxStdGrid->isLevelVisible(QStringLiteral("L1")));
     EXPECT_TRUE(station->cxStdGrid->isLevelVisible(QStringLiteral("L2")));
     EXPECT_EQ(listedReservations(), QList<qlonglong>({1}));
+}
+
+// The station keeps no report designs: "Yazdır" prints the guest list
+// through the list print, in the output the operator picks.
+TEST_F(StationListTest, PrintingTheGuestListGoesThroughTheOutputKinds)
+{
+    InstallReportWindows();
+    sdm().ListOutputKind = 3;   // saved as a text file
+    if (!station->cbKonaklayan->isChecked())
+        station->cbKonaklayan->click();
+    QTimer::singleShot(0, qApp, [] {
+        if (auto* kinds = qobject_cast<TFLCTuru*>(QApplication::activeModalWidget()))
+            kinds->btnRaporla->click();
+    });
+    user.answerConfirm(true);
+    const QString saved = programFolder() + QStringLiteral("misafirler.txt");
+    user.answerFile(saved);
+    station->action(QStringLiteral("AYazdir"))->trigger();
+    setTextReportHost(nullptr);
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << user.texts().join(u'|').toStdString();
+    const QString text = QString::fromLatin1(file.readAll());
+    for (const char* room : {"101", "102", "103"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(room))) << room << text.toStdString();
 }
 
 TEST_F(StationListTest, DeletesAreRefusedAndTheRowStays)
