@@ -1,0 +1,29 @@
+#pragma once
+
+#include "forms/TFStdDev.h"
+
+namespace kb::admin {
+
+// "Yetki Tanımlama": the USERD rows of the form whose rights are edited
+// (forms::EditedRightsCaption), opened by the rights entry of every form.
+class TFYetkiTDev : public forms::TFStdDev {
+    Q_OBJECT
+public:
+    explicit TFYetkiTDev(QWidget* parent = nullptr);
+
+    const QString& editedCaption() const { return caption_; }
+
+    // "Grupları Ekle" and "Kullanıcıları Ekle", after their question.
+    void addGroups();
+    void addUsers();
+    // "Kullanıcıya Tüm Yetkileri Ver" / "Kullanıcıdan Tüm Yetkileri Al".
+    void grantRow();
+    void revokeRow();
+
+private:
+    void addRows(const QString& question, long long (*add)(const QString&));
+
+    QString caption_;
+};
+
+} // namespace kb::admin

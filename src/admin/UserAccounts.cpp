@@ -1,0 +1,82 @@
+#include "admin/UserAccounts.h"
+
+#include "core/UserError.h"
+#include "data/SqlLiterals.h"
+#include "data/SqlRoutines.h"
+#include "data/TZenvaroDB.h"
+#include "session/Messages.h"
+#include "session/TFSDM.h"
+#include "users/FormOpening.h"
+#include "users/LoginService.h"
+
+namespace kb::admin {
+namespace {
+
+constexpr int kCodeLength = 15;
+
+[[noreturn]] void refuse(const QString& text) { throw UserError(Translated(text)); }
+
+// Runs one statement on the main connection; its error reaches the caller.
+void execute(const QString& sql) { FSDM->DB.execute(sql); }
+
+QString levelText(const std::optional<int>& level) { return level ? QString::number(*level) : QStringLiteral("NULL"); }
+
+} // namespace
+
+void RequireUserEditorLevel()
+{
+    if (!FSDM || FSDM->UserLevel < 5)
+        throw users::RightsError(Translated(QStringLiteral("Yetki Seviyeniz 4 ten büyük olmalıdır")));
+}
+
+QString StoredPassword(const QString& typed) { return users::LoginInput(typed); }
+
+void CheckAccountRow(const AccountRow& row)
+{
+    const QString code = row.code.trimmed();
+    if (code.isEmpty())
+        refuse(row.isGroup ? QStringLiteral("Grup Kodu Boş Olamaz") : QStringLiteral("Kullanıcı Kodu Boş Olamaz"));
+    if (code.size() > kCodeLength)
+        refuse(QStringLiteral("Kod en fazla 15 karakter olabilir"));
+    const QString clash = SQLLookup(QStringLiteral("SELECT KODU FROM [USER] WHERE UPPER(KODU)=UPPER(") + QuotedSql(code)
+                                    + QStringLiteral(") AND USERID<>") + QString::number(row.userId));
+    if (!clash.isEmpty())
+        refuse(QStringLiteral("Bu Kod Başka Bir Kullanıcı veya Grup Tarafından Kullanılıyor : ") + clash);
+    if (row.level && (*row.level < 0 || *row.level > 7))
+        refuse(QStringLiteral("Yetki Seviyesi 0 ile 7 arasında olmalıdır"));
+    if (!row.isGroup && !row.group.trimmed().isEmpty()
+        && !SqlHasRows(QStringLiteral("SELECT KODU FROM [USER] WHERE KODU=") + QuotedSql(row.group.trimmed())
+                       + QStringLiteral(" AND YGRUBU<>0")))
+        refuse(QStringLiteral("Yetki Grubu Bulunamadı : ") + row.group.trimmed());
+}
+
+void AddUser(const AccountRow& row, const QString& name, const QString& password)
+{
+    CheckAccountRow(row);
+    execute(QStringLiteral("INSERT INTO [USER] (KODU,ADI,SIFRESI,GRUBU,YETKISI,YGRUBU) VALUES (")
+            + QuotedSql(row.code.trimmed()) + QLatin1Char(',') + QuotedSql(name) + QLatin1Char(',')
+            + QuotedSql(StoredPassword(password)) + QLatin1Char(',') + QuotedSql(row.group.trimmed()) + QLatin1Char(',')
+            + levelText(row.level.value_or(7)) + QStringLiteral(",0)"));
+}
+
+void AddGroup(const QString& code, int level, const QString& name)
+{
+    CheckAccountRow({code, QString(), level, true, 0});
+    execute(QStringLiteral("INSERT INTO [USER] (KODU,ADI,YETKISI,YGRUBU) VALUES (") + QuotedSql(code.trimmed())
+            + QLatin1Char(',') + QuotedSql(name) + QLatin1Char(',') + QString::number(level) + QStringLiteral(",1)"));
+}
+
+void SetUserPassword(const QString& code, const QString& password)
+{
+    const QString where = QStringLiteral(" WHERE KODU=") + QuotedSql(code) + QStringLiteral(" AND (YGRUBU IS NULL OR YGRUBU=0)");
+    if (!SqlHasRows(QStringLiteral("SELECT KODU FROM [USER]") + where))
+        refuse(QStringLiteral("Kullanıcı Kodu Geçersiz."));
+    execute(QStringLiteral("UPDATE [USER] SET SIFRESI=") + QuotedSql(StoredPassword(password)) + where);
+}
+
+QString AccountListSql()
+{
+    return QStringLiteral("SELECT KODU,ADI,GRUBU,YETKISI,YGRUBU,GOREVI,DEPT,DIL,SKODU FROM [USER] ORDER BY YGRUBU DESC,KODU");
+}
+
+} // namespace kb::admin
