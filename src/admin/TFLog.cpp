@@ -39,8 +39,8 @@ TFLog::TFLog(QWidget* parent) : TFStdDev(parent)
                            {QStringLiteral("KAYITNO"), QStringLiteral("Kayıt No"), 70},
                            {QStringLiteral("DEGISIKLIK"), QStringLiteral("Değişiklik"), 200}});
     buildRecordPage();
-    // Changing a row means looking at it.
-    ReplaceAction(*this, QStringLiteral("AYenile"), [this] { controller().View(); });
+    // Rows cannot be changed here: a double click shows the row's page instead.
+    connect(&listView(), &grid::GridTableView::recordDoubleClicked, this, [this] { runGuarded([this] { controller().View(); }); });
     QMenu* menu = AddEditorMenu(*this);
     AddEditorItem(*menu, "mnuGeriAl", QStringLiteral("Silinen Kayıdı Geri Al"), [this] { restoreDeletedRecord(); });
     AddEditorItem(*menu, "mnuSqlRapor", QStringLiteral("SQL Rapor Tasarıma Gönder"), [this] { sendSqlToReportDesign(); });

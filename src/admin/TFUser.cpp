@@ -62,6 +62,9 @@ TFUser::TFUser(QWidget* parent) : TFStdDev(parent)
         QTimer::singleShot(0, edtKODU, [this] { edtKODU->setFocus(); });
     });
     Chain(list.beforePost, [](data::DataSet& set) {
+        set.fieldByName(QStringLiteral("KODU")).setValue(StoredCode(text(set, "KODU")));
+        if (!set.fieldByName(QStringLiteral("GRUBU")).isNull())
+            set.fieldByName(QStringLiteral("GRUBU")).setValue(StoredCode(text(set, "GRUBU")));
         CheckAccountRow({text(set, "KODU"), text(set, "GRUBU"), std::nullopt, false,
                          set.fieldByName(QStringLiteral("USERID")).asInteger()});
         data::Field& password = set.fieldByName(QStringLiteral("SIFRESI"));
@@ -81,6 +84,7 @@ void TFUser::buildRecordPage()
 {
     RecordPage page(recordPanel(), dsDBG);
     edtKODU = page.addText(QStringLiteral("KODU"), QStringLiteral("Kodu"));
+    users::forceUpperCase(edtKODU);
     edtSIFRESI = page.addText(QStringLiteral("SIFRESI"), QStringLiteral("Şifresi"));
     edtSIFRESI->setEchoMode(QLineEdit::Password);
     // Typed as the login types it, so the user can log in with it.

@@ -48,6 +48,7 @@ TFUserGrup::TFUserGrup(QWidget* parent) : TFStdDev(parent)
                            {QStringLiteral("YETKISI"), QStringLiteral("Yetki Seviyesi"), 90}});
     Chain(list.onNewRecord, [](data::DataSet& set) { set.fieldByName(QStringLiteral("YGRUBU")).setValue(true); });
     Chain(list.beforePost, [](data::DataSet& set) {
+        set.fieldByName(QStringLiteral("KODU")).setValue(StoredCode(set.fieldByName(QStringLiteral("KODU")).asString()));
         const data::Field& level = set.fieldByName(QStringLiteral("YETKISI"));
         CheckAccountRow({set.fieldByName(QStringLiteral("KODU")).asString(), QString(),
                          level.isNull() ? std::optional<int>() : std::optional<int>(int(level.asInteger())), true,

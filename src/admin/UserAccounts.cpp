@@ -3,11 +3,14 @@
 #include "core/UserError.h"
 #include "data/SqlLiterals.h"
 #include "data/SqlRoutines.h"
+#include "data/TDDSet.h"
 #include "data/TZenvaroDB.h"
 #include "session/Messages.h"
 #include "session/TFSDM.h"
 #include "users/FormOpening.h"
 #include "users/LoginService.h"
+
+#include <memory>
 
 namespace kb::admin {
 namespace {
@@ -18,6 +21,21 @@ constexpr int kCodeLength = 15;
 
 // Runs one statement on the main connection; its error reaches the caller.
 void execute(const QString& sql) { FSDM->DB.execute(sql); }
+
+// The code of another row that the login could not tell from this one (both
+// are typed in upper case); empty when there is none.
+QString codeInUse(const QString& code, qlonglong ownUserId)
+{
+    std::unique_ptr<data::TDDSet> rows;
+    if (!OpenNewQuery(rows, QStringLiteral("SELECT USERID,KODU FROM [USER] WHERE USERID<>") + QString::number(ownUserId)))
+        return {};
+    for (rows->first(); !rows->eof(); rows->next()) {
+        const QString other = rows->field(1).asString();
+        if (StoredCode(other) == StoredCode(code))
+            return other;
+    }
+    return {};
+}
 
 QString levelText(const std::optional<int>& level) { return level ? QString::number(*level) : QStringLiteral("NULL"); }
 
@@ -31,6 +49,8 @@ void RequireUserEditorLevel()
 
 QString StoredPassword(const QString& typed) { return users::LoginInput(typed); }
 
+QString StoredCode(const QString& typed) { return users::LoginInput(typed.trimmed()); }
+
 void CheckAccountRow(const AccountRow& row)
 {
     const QString code = row.code.trimmed();
@@ -38,8 +58,7 @@ void CheckAccountRow(const AccountRow& row)
         refuse(row.isGroup ? QStringLiteral("Grup Kodu Boş Olamaz") : QStringLiteral("Kullanıcı Kodu Boş Olamaz"));
     if (code.size() > kCodeLength)
         refuse(QStringLiteral("Kod en fazla 15 karakter olabilir"));
-    const QString clash = SQLLookup(QStringLiteral("SELECT KODU FROM [USER] WHERE UPPER(KODU)=UPPER(") + QuotedSql(code)
-                                    + QStringLiteral(") AND USERID<>") + QString::number(row.userId));
+    const QString clash = codeInUse(code, row.userId);
     if (!clash.isEmpty())
         refuse(QStringLiteral("Bu Kod Başka Bir Kullanıcı veya Grup Tarafından Kullanılıyor : ") + clash);
     if (row.level && (*row.level < 0 || *row.level > 7))
@@ -54,21 +73,21 @@ void AddUser(const AccountRow& row, const QString& name, const QString& password
 {
     CheckAccountRow(row);
     execute(QStringLiteral("INSERT INTO [USER] (KODU,ADI,SIFRESI,GRUBU,YETKISI,YGRUBU) VALUES (")
-            + QuotedSql(row.code.trimmed()) + QLatin1Char(',') + QuotedSql(name) + QLatin1Char(',')
-            + QuotedSql(StoredPassword(password)) + QLatin1Char(',') + QuotedSql(row.group.trimmed()) + QLatin1Char(',')
+            + QuotedSql(StoredCode(row.code)) + QLatin1Char(',') + QuotedSql(name) + QLatin1Char(',')
+            + QuotedSql(StoredPassword(password)) + QLatin1Char(',') + QuotedSql(StoredCode(row.group)) + QLatin1Char(',')
             + levelText(row.level.value_or(7)) + QStringLiteral(",0)"));
 }
 
 void AddGroup(const QString& code, int level, const QString& name)
 {
     CheckAccountRow({code, QString(), level, true, 0});
-    execute(QStringLiteral("INSERT INTO [USER] (KODU,ADI,YETKISI,YGRUBU) VALUES (") + QuotedSql(code.trimmed())
+    execute(QStringLiteral("INSERT INTO [USER] (KODU,ADI,YETKISI,YGRUBU) VALUES (") + QuotedSql(StoredCode(code))
             + QLatin1Char(',') + QuotedSql(name) + QLatin1Char(',') + QString::number(level) + QStringLiteral(",1)"));
 }
 
 void SetUserPassword(const QString& code, const QString& password)
 {
-    const QString where = QStringLiteral(" WHERE KODU=") + QuotedSql(code) + QStringLiteral(" AND (YGRUBU IS NULL OR YGRUBU=0)");
+    const QString where = QStringLiteral(" WHERE KODU=") + QuotedSql(StoredCode(code)) + QStringLiteral(" AND (YGRUBU IS NULL OR YGRUBU=0)");
     if (!SqlHasRows(QStringLiteral("SELECT KODU FROM [USER]") + where))
         refuse(QStringLiteral("Kullanıcı Kodu Geçersiz."));
     execute(QStringLiteral("UPDATE [USER] SET SIFRESI=") + QuotedSql(StoredPassword(password)) + where);

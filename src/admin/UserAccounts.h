@@ -16,6 +16,8 @@ void RequireUserEditorLevel();
 // Passwords are stored as the login types them (upper case), so a password
 // given in lower case can still be typed at the login.
 QString StoredPassword(const QString& typed);
+// Codes likewise: the login types them in upper case.
+QString StoredCode(const QString& typed);
 
 // A row about to be written. UserId is the row's own USERID (0 for a new
 // row), so that a row does not clash with itself.
