@@ -67,6 +67,11 @@ TFUserGrup::TFUserGrup(QWidget* parent) : TFStdDev(parent)
     for (const char* right : {"LISTE", "EKLE", "YENILE", "SIL", "SEC", "COGALT", "YAZDIR", "RAPOR", "DETAY"})
         rightColumns.push_back({QString::fromLatin1(right), QString(), 60});
     detailView().setColumns(rightColumns);
+    // The rows follow the group from the moment the groups are read.
+    Chain(list.afterOpen, [this](data::DataSet&) {
+        if (!TDBD->active())
+            TDBD->open();
+    });
     Chain(TDBD->onNewRecord, [this](data::DataSet& set) {
         set.fieldByName(QStringLiteral("KODU")).setValue(listDataSet().fieldByName(QStringLiteral("KODU")).asString());
     });

@@ -85,7 +85,7 @@ TEST_F(AdminScreenshotTest, LogViewer)
     admin::TFLog form;
     grab(form, "TFLog.png");
     form.listDataSet().locate(QStringLiteral("ISLEM"), {QStringLiteral("SIL")});
-    form.action(QStringLiteral("AYenile"))->trigger();
+    form.action(QStringLiteral("AGor"))->trigger();
     grab(form, "TFLog-record.png");
 }
 

@@ -183,3 +183,24 @@ TEST_F(UserEditorsTest, DeletingAUserTakesHisRightsOnlyWhenConfirmed)
 
 } // namespace
 } // namespace kb::test
+
+namespace kb::test {
+namespace {
+
+TEST_F(UserEditorsTest, TheGroupsDetailListsItsOwnRightsRows)
+{
+    addRights(QStringLiteral("RESEPSIYON"), QStringLiteral("Kişiler"), "110011111");
+    addRights(QStringLiteral("YONETIM"), QStringLiteral("Kişiler"), "111111111");
+    auto form = shown<TFUserGrup>();
+    ASSERT_TRUE(form->listDataSet().locate(QStringLiteral("KODU"), {QStringLiteral("RESEPSIYON")}));
+    form->action(QStringLiteral("ADetay"))->trigger();
+    data::TDDSet& rights = form->detailDataSet();
+    ASSERT_TRUE(rights.active());
+    ASSERT_EQ(rights.recordCount(), 1);
+    EXPECT_EQ(rights.fieldByName(QStringLiteral("KODU")).asString(), QStringLiteral("RESEPSIYON"));
+    form->findChild<QAction*>(QStringLiteral("mnuSatirYetkiVer"))->trigger();
+    EXPECT_EQ(rightsOf(QStringLiteral("RESEPSIYON"), QStringLiteral("Kişiler")), QStringLiteral("111111111"));
+}
+
+} // namespace
+} // namespace kb::test
