@@ -3,6 +3,7 @@
 #include "admin/TFLog.h"
 #include "admin/TFUser.h"
 #include "admin/TFUserGrup.h"
+#include "admin/TFYetkiT.h"
 #include "admin/TFYetkiTDev.h"
 #include "admin/UserAccounts.h"
 #include "forms/TableForms.h"
@@ -18,6 +19,7 @@ void RegisterAdminForms()
     });
     forms::RegisterFormClass(QStringLiteral("TFUserGrup"), [] { return new TFUserGrup; });
     forms::RegisterFormClass(QStringLiteral("TFYetkiTDev"), [] { return new TFYetkiTDev; });
+    forms::RegisterFormClass(QStringLiteral("TFYetkiT"), [] { return new TFYetkiT; });
     forms::RegisterFormClass(QStringLiteral("TFLog"), [] { return new TFLog; });
 }
 

@@ -5,7 +5,8 @@
 namespace kb::admin {
 
 // Registers the administration forms by class name: TFUser (which refuses to
-// be made below level 5), TFUserGrup, TFYetkiTDev, TFLog.
+// be made below level 5), TFUserGrup, TFYetkiTDev and its classic twin
+// TFYetkiT, TFLog.
 void RegisterAdminForms();
 
 // An administration form from a settings menu: behind the system password,

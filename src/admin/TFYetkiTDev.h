@@ -13,16 +13,7 @@ public:
 
     const QString& editedCaption() const { return caption_; }
 
-    // "Grupları Ekle" and "Kullanıcıları Ekle", after their question.
-    void addGroups();
-    void addUsers();
-    // "Kullanıcıya Tüm Yetkileri Ver" / "Kullanıcıdan Tüm Yetkileri Al".
-    void grantRow();
-    void revokeRow();
-
 private:
-    void addRows(const QString& question, long long (*add)(const QString&));
-
     QString caption_;
 };
 

@@ -231,12 +231,12 @@ QString& EditedRightsCaption()
     return caption;
 }
 
-void OpenFormRightsEditor(const QString& caption)
+void OpenFormRightsEditor(const QString& caption, const QString& editorClass)
 {
     if (!formRightsHook().askSystemPassword())
         return;
     EditedRightsCaption() = caption;
-    OpenRegisteredForm(QStringLiteral("TFYetkiTDev"), ListMode, true,
+    OpenRegisteredForm(editorClass, ListMode, true,
                        QStringLiteral("(FORM=") + QuotedSql(caption) + QStringLiteral(" OR FORM=")
                            + QuotedSql(caption + QStringLiteral(" Menu")) + QLatin1Char(')'));
 }

@@ -39,8 +39,8 @@ inline int SelectRegisteredForm(const QString& className, const QString& filter)
 QString& EditedRightsCaption();
 // The rights editor of a form (Ctrl+Alt+Y, "Form Yetki Tanımları"): behind
 // the system password, the rights editor in list mode, modally, on the rows
-// of the caption and of its menu.
-void OpenFormRightsEditor(const QString& caption);
+// of the caption and of its menu (classic grid forms name their classic one).
+void OpenFormRightsEditor(const QString& caption, const QString& editorClass = QStringLiteral("TFYetkiTDev"));
 
 // The main window that holds the bar of open forms; none: no bar.
 void SetOpenFormsHost(QWidget* mainWindow);

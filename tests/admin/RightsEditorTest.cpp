@@ -8,6 +8,7 @@
 #include "i18n/TFormML.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
@@ -129,6 +130,56 @@ TEST_F(RightsEditorTest, TheRowButtonsGiveAndTakeEveryRightOfTheCurrentRow)
                   });
     EXPECT_EQ(rightsOf(QStringLiteral("YONETIM"), QStringLiteral("Çek Girişi")), QStringLiteral("000000000"));
     EXPECT_EQ(rightsOf(QStringLiteral("YONETIM"), QStringLiteral("Çek Girişi Menu")), QStringLiteral("111111111"));
+}
+
+} // namespace
+} // namespace kb::test
+
+#include "admin/TFYetkiT.h"
+#include "forms/TFStdAdo.h"
+#include "grid/GridHeader.h"
+#include "grid/GridRowsView.h"
+#include "grid/GridTableView.h"
+
+namespace kb::test {
+namespace {
+
+TEST_F(RightsEditorTest, AClassicFormsRightsOpenInTheClassicTwinWhereAClickTurnsARightOver)
+{
+    addRights(QStringLiteral("RESEPSIYON"), QStringLiteral("Çek Girişi"), "111111111");
+    forms::TFStdAdo classic;
+    classic.setObjectName(QStringLiteral("FCEK"));
+    classic.setWindowTitle(QStringLiteral("Çek Girişi"));
+    classic.listDataSet().setConnection(&sdm().DB);
+    classic.listDataSet().eTableName = QStringLiteral("USERD");
+    classic.FormCreate();
+    user.answerText(QStringLiteral("GIZLI"));
+    QString opened, label;
+    QStringList items;
+    withModalForm([&] { classic.action(QStringLiteral("AYetkiler"))->trigger(); },
+                  [&](QDialog& dialog) {
+                      auto& editor = static_cast<admin::TFYetkiT&>(dialog);
+                      opened = editor.objectName();
+                      label = editor.LFormAdi->text();
+                      for (QAction* item : editor.findChild<QMenu*>(QStringLiteral("mnuIslemler"))->actions())
+                          if (item->isVisible())
+                              items.append(item->text());
+                      // Every row selected; a click on a SIL cell turns it over in each.
+                      editor.resize(900, 400);
+                      QApplication::processEvents();
+                      editor.listView().selectAll();
+                      QTreeView& rows = editor.listView().rows();
+                      const int silColumn = editor.listView().header().logicalIndex(5);
+                      const QRect cell = rows.visualRect(rows.model()->index(0, silColumn));
+                      QTest::mouseClick(rows.viewport(), Qt::LeftButton, Qt::ControlModifier, cell.center());
+                  });
+    EXPECT_EQ(opened, QStringLiteral("FYetkiT"));
+    EXPECT_EQ(label, QStringLiteral("Çek Girişi"));
+    EXPECT_EQ(items, (QStringList{QStringLiteral("Grupları Ekle"), QStringLiteral("Kullanıcıya Tüm Yetkileri Ver"),
+                                  QStringLiteral("Kullanıcıdan Tüm Yetkileri Al"), QStringLiteral("Kullanıcı Tanımları Formu")}));
+    EXPECT_EQ(rightsOf(QStringLiteral("YONETIM"), QStringLiteral("Çek Girişi")), QStringLiteral("111011111"));
+    EXPECT_EQ(rightsOf(QStringLiteral("RESEPSIYON"), QStringLiteral("Çek Girişi")), QStringLiteral("111011111"));
+    EXPECT_EQ(rightsOf(QStringLiteral("YONETIM"), QStringLiteral("Çek Girişi Menu")), QStringLiteral("111011111"));
 }
 
 } // namespace
