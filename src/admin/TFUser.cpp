@@ -7,6 +7,7 @@
 #include "data/SqlLiterals.h"
 #include "data/SqlRoutines.h"
 #include "data/TDDSet.h"
+#include "data/TZenvaroDB.h"
 #include "data/dataset/DataSource.h"
 #include "data/dataset/widgets/FieldBinding.h"
 #include "forms/TableForms.h"
@@ -26,11 +27,11 @@
 namespace kb::admin {
 namespace {
 
-QStringList codes(const QString& sql)
+QStringList codes(const QString& sql, data::TZenvaroDB* connection = nullptr)
 {
     QStringList found;
     std::unique_ptr<data::TDDSet> rows;
-    if (OpenNewQuery(rows, sql))
+    if (OpenNewQuery(rows, sql, connection))
         for (rows->first(); !rows->eof(); rows->next())
             found.append(rows->field(0).asString());
     return found;
@@ -92,7 +93,9 @@ void TFUser::buildRecordPage()
     page.addText(QStringLiteral("GOREVI"), QStringLiteral("Görevi"));
     page.addText(QStringLiteral("ADI"), QStringLiteral("Adı"));
     page.addText(QStringLiteral("DEPT"), QStringLiteral("Departman"));
-    page.addChoice(QStringLiteral("DIL"), QStringLiteral("Dil"), codes(QStringLiteral("SELECT LANGCODE FROM LANGCODE ORDER BY LANGCODE")), true);
+    // The languages are kept in the setup database, as the login reads them.
+    page.addChoice(QStringLiteral("DIL"), QStringLiteral("Dil"),
+                   codes(QStringLiteral("SELECT LANGCODE FROM LangCode ORDER BY LANGNAME"), FSDM ? &FSDM->DBSetup : nullptr), true);
 
     auto* groupRow = new QWidget(page.editors());
     auto* groupLayout = new QHBoxLayout(groupRow);

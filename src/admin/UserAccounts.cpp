@@ -19,9 +19,6 @@ constexpr int kCodeLength = 15;
 
 [[noreturn]] void refuse(const QString& text) { throw UserError(Translated(text)); }
 
-// Runs one statement on the main connection; its error reaches the caller.
-void execute(const QString& sql) { FSDM->DB.execute(sql); }
-
 // The code of another row that the login could not tell from this one (both
 // are typed in upper case); empty when there is none.
 QString codeInUse(const QString& code, qlonglong ownUserId)
@@ -72,16 +69,19 @@ void CheckAccountRow(const AccountRow& row)
 void AddUser(const AccountRow& row, const QString& name, const QString& password)
 {
     CheckAccountRow(row);
-    execute(QStringLiteral("INSERT INTO [USER] (KODU,ADI,SIFRESI,GRUBU,YETKISI,YGRUBU) VALUES (")
-            + QuotedSql(StoredCode(row.code)) + QLatin1Char(',') + QuotedSql(name) + QLatin1Char(',')
-            + QuotedSql(StoredPassword(password)) + QLatin1Char(',') + QuotedSql(StoredCode(row.group)) + QLatin1Char(',')
-            + levelText(row.level.value_or(7)) + QStringLiteral(",0)"));
+    // The password travels as a parameter: statement texts reach the SQL
+    // monitor and the slow-statement log.
+    FSDM->DB.execute(QStringLiteral("INSERT INTO [USER] (KODU,ADI,SIFRESI,GRUBU,YETKISI,YGRUBU) VALUES (")
+                         + QuotedSql(StoredCode(row.code)) + QLatin1Char(',') + QuotedSql(name) + QStringLiteral(",?,")
+                         + QuotedSql(StoredCode(row.group)) + QLatin1Char(',') + levelText(row.level.value_or(7))
+                         + QStringLiteral(",0)"),
+                     {StoredPassword(password)});
 }
 
 void AddGroup(const QString& code, int level, const QString& name)
 {
     CheckAccountRow({code, QString(), level, true, 0});
-    execute(QStringLiteral("INSERT INTO [USER] (KODU,ADI,YETKISI,YGRUBU) VALUES (") + QuotedSql(StoredCode(code))
+    FSDM->DB.execute(QStringLiteral("INSERT INTO [USER] (KODU,ADI,YETKISI,YGRUBU) VALUES (") + QuotedSql(StoredCode(code))
             + QLatin1Char(',') + QuotedSql(name) + QLatin1Char(',') + QString::number(level) + QStringLiteral(",1)"));
 }
 
@@ -90,7 +90,7 @@ void SetUserPassword(const QString& code, const QString& password)
     const QString where = QStringLiteral(" WHERE KODU=") + QuotedSql(StoredCode(code)) + QStringLiteral(" AND (YGRUBU IS NULL OR YGRUBU=0)");
     if (!SqlHasRows(QStringLiteral("SELECT KODU FROM [USER]") + where))
         refuse(QStringLiteral("Kullanıcı Kodu Geçersiz."));
-    execute(QStringLiteral("UPDATE [USER] SET SIFRESI=") + QuotedSql(StoredPassword(password)) + where);
+    FSDM->DB.execute(QStringLiteral("UPDATE [USER] SET SIFRESI=?") + where, {StoredPassword(password)});
 }
 
 QString AccountListSql()

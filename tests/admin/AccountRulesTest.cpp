@@ -75,8 +75,14 @@ TEST_F(AccountRulesTest, ARefusedUserLeavesTheTableAsItWas)
 
 TEST_F(AccountRulesTest, APasswordGivenInLowerCaseIsStoredAsTheLoginTypesIt)
 {
+    recordStatements();
     admin::AddUser({QStringLiteral("VELI"), QStringLiteral("RESEPSIYON"), std::nullopt}, QStringLiteral("Veli"), QStringLiteral("gizli"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT SIFRESI FROM [USER] WHERE KODU='VELI'")).toString(), QStringLiteral("GIZLI"));
+    // No statement text carries the password (the SQL monitor shows them).
+    EXPECT_FALSE(statements().join(u'\n').contains(QStringLiteral("GIZLI"), Qt::CaseInsensitive));
+    admin::SetUserPassword(QStringLiteral("VELI"), QStringLiteral("q7zx"));
+    EXPECT_FALSE(statements().join(u'\n').contains(QStringLiteral("Q7ZX"), Qt::CaseInsensitive));
+    admin::SetUserPassword(QStringLiteral("VELI"), QStringLiteral("gizli"));
     EXPECT_TRUE(logsIn(QStringLiteral("VELI"), QStringLiteral("gizli")));
     EXPECT_FALSE(logsIn(QStringLiteral("VELI"), QStringLiteral("baska")));
     // A password stored in lower case by other means can never be typed.
