@@ -5,6 +5,7 @@
 #include "admin/TFLog.h"
 #include "admin/TFUser.h"
 #include "admin/TFUserGrup.h"
+#include "admin/TFYetkiT.h"
 #include "admin/TFYetkiTDev.h"
 #include "data/TDDSet.h"
 #include "forms/TableForms.h"
@@ -73,6 +74,14 @@ TEST_F(AdminScreenshotTest, RightsForm)
     admin::TFYetkiTDev form;
     form.listDataSet().eFilter = QStringLiteral("(FORM='Kişiler' OR FORM='Kişiler Menu')");
     grab(form, "TFYetkiTDev.png");
+}
+
+TEST_F(AdminScreenshotTest, ClassicRightsForm)
+{
+    forms::EditedRightsCaption() = QStringLiteral("Kişiler");
+    admin::TFYetkiT form;
+    form.listDataSet().eFilter = QStringLiteral("(FORM='Kişiler' OR FORM='Kişiler Menu')");
+    grab(form, "TFYetkiT.png");
 }
 
 TEST_F(AdminScreenshotTest, LogViewer)
