@@ -30,6 +30,19 @@ FormMenuHook& formMenuHook()
     return hook;
 }
 
+FormExportHook& formExportHook()
+{
+    static FormExportHook hook{
+        [](const grid::GridTableView&, ListExportFormat, const QString&) -> QString {
+            ShowNotYetAvailable(QStringLiteral("Liste Gönder"));
+            return {};
+        },
+        [](data::DataSet&, const QString&) { ShowNotYetAvailable(QStringLiteral("Excel")); },
+        [](data::DataSet&, const QString&) { ShowNotYetAvailable(QStringLiteral("Excel")); },
+    };
+    return hook;
+}
+
 FormScriptFactory& formScriptFactory()
 {
     static FormScriptFactory factory = [](QWidget&, const QString&) -> FormScript* { return nullptr; };

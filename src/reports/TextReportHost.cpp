@@ -1,8 +1,11 @@
 #include "reports/TextReportHost.h"
 
 #include "core/ProgramFolder.h"
+#include "core/UserError.h"
 #include "core/UserInterface.h"
+#include "data/dataset/DataSet.h"
 #include "reports/RawPrinting.h"
+#include "reports/SpreadsheetExport.h"
 #include "reports/TemplateFiles.h"
 #include "session/Messages.h"
 
@@ -25,7 +28,18 @@ void TextReportHost::showScreen(const QString&, const QStringList&) { notAvailab
 
 void TextReportHost::showAutoLayout(const QString&, data::DataSet*) { notAvailable(QStringLiteral("Ekran II")); }
 
-void TextReportHost::exportSpreadsheet(data::DataSet*, const QString&) { notAvailable(QStringLiteral("Excel")); }
+void TextReportHost::exportSpreadsheet(data::DataSet* detail, const QString& title)
+{
+    if (!detail || !detail->active()) {
+        ShowInfo(Translated(QStringLiteral("Gönderilecek Kayıt Yok ! ")));
+        return;
+    }
+    try {
+        reports::ExportDataSet(*detail, title);
+    } catch (const UserError& error) {
+        ShowError(error.text());
+    }
+}
 
 void TextReportHost::saveXml(data::DataSet*) { notAvailable(QStringLiteral("XML")); }
 
