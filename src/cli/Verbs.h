@@ -43,6 +43,15 @@ int runCardVerb(const QStringList& args);
 int runKeysVerb(const QStringList& args);
 // script TEXT: runs a command script with the host functions of the menus.
 int runScriptVerb(const QStringList& args);
+// user list | user add CODE --group G [--name TEXT] [--level N] | user
+// set-password CODE: the user editor's work (level 5, the system password).
+int runUserVerb(const QStringList& args);
+// group add CODE --level N [--name TEXT]: a rights group.
+int runGroupVerb(const QStringList& args);
+// rights add-groups FORM: every group gets its rights row for the form.
+int runRightsVerb(const QStringList& args);
+// log restore LOGID: a deleted record back from the log.
+int runLogVerb(const QStringList& args);
 // locate KNO: asks the station of this program folder to show the
 // reservation; needs no database and no login.
 int runLocateVerb(const QStringList& args);

@@ -49,6 +49,14 @@ const char* const kUsage =
     "  card clear-number --kno N --sira S [--yes]\n"
     "                                   clear the guest's card number\n"
     "  keys [--kno N]                   print the key trail, newest first\n"
+    "  user list                        list the users and groups (no passwords)\n"
+    "  user add CODE --group G [--name TEXT] [--level N]\n"
+    "                                   add a user; the password from KARTBAS_NEW_PASSWORD or the terminal\n"
+    "  user set-password CODE           set a user's password (KARTBAS_NEW_PASSWORD or the terminal)\n"
+    "  group add CODE --level N [--name TEXT]\n"
+    "                                   add a rights group of level 0..7\n"
+    "  rights add-groups FORM           give every group without one a rights row for the form\n"
+    "  log restore LOGID                put a deleted record back from the log\n"
     "  locate KNO                       show the reservation on the running station (no login)\n";
 
 // Start-up as the station does it, without windows: settings, connection.
@@ -104,6 +112,10 @@ int main(int argc, char* argv[])
         {QStringLiteral("card"), cli::runCardVerb},
         {QStringLiteral("keys"), cli::runKeysVerb},
         {QStringLiteral("script"), cli::runScriptVerb},
+        {QStringLiteral("user"), cli::runUserVerb},
+        {QStringLiteral("group"), cli::runGroupVerb},
+        {QStringLiteral("rights"), cli::runRightsVerb},
+        {QStringLiteral("log"), cli::runLogVerb},
     };
     try {
         initProgramFolder(args);

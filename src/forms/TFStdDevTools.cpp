@@ -63,15 +63,7 @@ void TFStdDev::showRecordHistory()
     OpenRegisteredForm(QStringLiteral("TFLog"), ListMode, true, filter);
 }
 
-void TFStdDev::showFormRights()
-{
-    if (!formRightsHook().askSystemPassword())
-        return;
-    const QString caption = windowTitle();
-    OpenRegisteredForm(QStringLiteral("TFYetkiTDev"), ListMode, true,
-                       QStringLiteral("(FORM=") + QuotedSql(caption) + QStringLiteral(" OR FORM=")
-                           + QuotedSql(caption + QStringLiteral(" Menu")) + QLatin1Char(')'));
-}
+void TFStdDev::showFormRights() { OpenFormRightsEditor(windowTitle()); }
 
 void TFStdDev::showSql() { ui().showMessage(controller_.sqlDisplayText()); }
 

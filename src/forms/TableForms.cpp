@@ -170,7 +170,7 @@ void RegisterFormClass(const QString& className, FormFactory factory) { registry
 
 bool IsFormClassRegistered(const QString& className) { return registry().contains(className.toUpper()); }
 
-int OpenRegisteredForm(const QString& className, int mode, bool modal, const QString& filter)
+int OpenRegisteredForm(const QString& className, int mode, bool modal, const QString& filter, bool picking)
 {
     const FormFactory factory = registry().value(className.toUpper());
     if (!factory) {
@@ -189,12 +189,17 @@ int OpenRegisteredForm(const QString& className, int mode, bool modal, const QSt
         RemoveFormTab(formName);
         delete open;
     }
-    // Guarded: an opening from inside this form may free it first.
-    QPointer<QDialog> form(factory());
+    // Guarded: an opening from inside this form may free it first. A class
+    // may refuse to be made (its own level rule); its message is shown.
+    QPointer<QDialog> form;
+    if (!TFStdDev::runGuarded([&] { form = factory(); }) || !form)
+        return 0;
     const auto freeForm = qScopeGuard([&form] { delete form.data(); });
     form->setObjectName(formName);
     resetBranchFilter();
     auto* dataForm = qobject_cast<TFStdDev*>(form.data());
+    if (picking && dataForm)
+        dataForm->setPicking(true);
     if (!rightForMode(form->windowTitle(), mode, dataForm != nullptr)) {
         ShowInfo(refusal(form->windowTitle()));
         return 0;
@@ -218,6 +223,22 @@ int OpenRegisteredForm(const QString& className, int mode, bool modal, const QSt
     if (tabbed)
         AddFormTab(*window);
     return 0;
+}
+
+QString& EditedRightsCaption()
+{
+    static QString caption;
+    return caption;
+}
+
+void OpenFormRightsEditor(const QString& caption, const QString& editorClass)
+{
+    if (!formRightsHook().askSystemPassword())
+        return;
+    EditedRightsCaption() = caption;
+    OpenRegisteredForm(editorClass, ListMode, true,
+                       QStringLiteral("(FORM=") + QuotedSql(caption) + QStringLiteral(" OR FORM=")
+                           + QuotedSql(caption + QStringLiteral(" Menu")) + QLatin1Char(')'));
 }
 
 void SetOpenFormsHost(QWidget* mainWindow) { host() = mainWindow; }

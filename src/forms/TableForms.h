@@ -27,7 +27,20 @@ bool IsFormClassRegistered(const QString& className);
 // form of that name first), after the right for the mode. Returns the modal
 // result (0 when refused, not modal, or the class is not registered, which is
 // said).
-int OpenRegisteredForm(const QString& className, int mode, bool modal, const QString& filter);
+// Picking: the form opens modally in list mode to hand back a row (result
+// kPickedResult, the row's first field in StdFormController::pickedValue()).
+int OpenRegisteredForm(const QString& className, int mode, bool modal, const QString& filter, bool picking = false);
+inline int SelectRegisteredForm(const QString& className, const QString& filter)
+{
+    return OpenRegisteredForm(className, 0, true, filter, true);
+}
+
+// The caption of the form whose rights are being edited (program-wide).
+QString& EditedRightsCaption();
+// The rights editor of a form (Ctrl+Alt+Y, "Form Yetki Tanımları"): behind
+// the system password, the rights editor in list mode, modally, on the rows
+// of the caption and of its menu (classic grid forms name their classic one).
+void OpenFormRightsEditor(const QString& caption, const QString& editorClass = QStringLiteral("TFYetkiTDev"));
 
 // The main window that holds the bar of open forms; none: no bar.
 void SetOpenFormsHost(QWidget* mainWindow);

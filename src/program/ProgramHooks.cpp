@@ -1,5 +1,6 @@
 #include "program/ProgramHooks.h"
 
+#include "admin/AdminForms.h"
 #include "forms/FormHooks.h"
 #include "forms/TableForms.h"
 #include "i18n/FormTranslator.h"
@@ -38,6 +39,9 @@ void InstallProgramHooks()
 
     // A multi-language dialog opened as a window leaves the bar of open forms when it closes.
     TFormML::removeFormTab = [](QWidget& form) { forms::RemoveFormTab(form.objectName()); };
+    TFormML::openRightsEditor = [](QWidget& form) { forms::OpenFormRightsEditor(form.windowTitle()); };
+
+    admin::RegisterAdminForms();
 
     menus::InstallMenuAndScriptHooks();
     forms::formMenuHook().designMenu = menus::MenuOlustur;

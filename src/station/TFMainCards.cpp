@@ -2,6 +2,7 @@
 // operations and the settings menu of src/cards.
 #include "station/TFMain.h"
 
+#include "admin/AdminForms.h"
 #include "cards/SettingsMenu.h"
 #include "core/UserInterface.h"
 #include "data/TDDSet.h"
@@ -97,6 +98,9 @@ void TFMain::buildSettingsMenu()
     item("mnuAnahtarLogListesi", QStringLiteral("Anahtar Log Kayıt Listesi"), [] { settingsMenu().keyLog(); });
     item("mnuAnahtarGecmisi", QStringLiteral("Seçili Rezervasyonun Anahtar Geçmişi"),
          [this] { settingsMenu().keyHistory(selectedGuest(*tDBG).kno); });
+    item("mnuKullaniciTanimlari", QStringLiteral("Kullanıcı Tanımları"), [] { admin::OpenAdminForm(QStringLiteral("TFUser")); });
+    item("mnuGrupTanimlari", QStringLiteral("Grup Tanımları"), [] { admin::OpenAdminForm(QStringLiteral("TFUserGrup")); });
+    item("mnuLogListesi", QStringLiteral("Log Listesi"), [] { admin::OpenAdminForm(QStringLiteral("TFLog")); });
 }
 
 } // namespace kb::station

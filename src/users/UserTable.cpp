@@ -32,15 +32,14 @@ void addFields(data::TDDSet& users)
         users.addField(QString::fromLatin1(flag), FieldType::Smallint);
 }
 
-// A user goes together with his rights rows, and only when the person says so.
-void deleteRightsFirst(data::DataSet& users)
+} // namespace
+
+void DeleteUserRights(data::DataSet& users)
 {
     if (!Confirm(QStringLiteral("Kullanıcı Yetkileriyle Birlikte Silinecektir; Emin misiniz ?")))
         throw data::DataSetError(Translated(QStringLiteral("İşlem iptal Edildi")));
     RunSql(QStringLiteral("DELETE FROM USERD WHERE KODU=") + QuotedSql(users.fieldByName(QStringLiteral("KODU")).asString()));
 }
-
-} // namespace
 
 data::TDDSet& UserTable()
 {
@@ -53,7 +52,7 @@ data::TDDSet& UserTable()
     users.eTableName = QStringLiteral("USER");
     addFields(users);
     users.onNewRecord = [](data::DataSet& set) { set.fieldByName(QStringLiteral("YETKISI")).setValue(7); };
-    users.beforeDelete = deleteRightsFirst;
+    users.beforeDelete = DeleteUserRights;
     return users;
 }
 

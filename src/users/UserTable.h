@@ -1,6 +1,7 @@
 #pragma once
 
 namespace kb::data {
+class DataSet;
 class TDDSet;
 }
 
@@ -11,5 +12,9 @@ namespace kb::users {
 // rows at level 7, and the delete rule that removes the user's rights with
 // him after the person confirmed.
 data::TDDSet& UserTable();
+
+// The delete rule of every dataset over USER: after the person confirms, the
+// user's rights rows go first; refused, the delete is aborted.
+void DeleteUserRights(data::DataSet& users);
 
 } // namespace kb::users

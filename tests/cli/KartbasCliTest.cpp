@@ -26,6 +26,7 @@ protected:
         environment.insert(QStringLiteral("KARTBAS_PROGRAM_DIR"), dir.path());
         environment.insert(QStringLiteral("KARTBAS_PASSWORD"), password);
         environment.insert(QStringLiteral("LC_ALL"), locale);
+        environment.insert(extraEnvironment);
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(KARTBAS_CLI), QStringList{QStringLiteral("--user"), userCode} + args);
         process.closeWriteChannel();
@@ -39,6 +40,7 @@ protected:
     QString userCode = QStringLiteral("S");
     QString password;
     QString locale = QStringLiteral("C");
+    QProcessEnvironment extraEnvironment;
 };
 
 TEST_F(KartbasCliTest, DemoDatabaseIsMadeOnceAndListsAsTabSeparatedRows)
@@ -477,6 +479,84 @@ TEST(RowPrinter, ValuesAsScriptsReadThem)
     money.scale = 4;
     EXPECT_EQ(formatValue(QVariant(26.6666), money), QStringLiteral("26.6666"));
     EXPECT_EQ(formatValue(QVariant(80.0), money), QStringLiteral("80.0000"));
+}
+
+
+TEST_F(KartbasCliTest, AUserAddedHereLogsInWithItsPasswordAndNoOther)
+{
+    extraEnvironment.insert(QStringLiteral("KARTBAS_SYSTEM_PASSWORD"), QString());
+    ASSERT_EQ(cli({QStringLiteral("group"), QStringLiteral("add"), QStringLiteral("KAT"), QStringLiteral("--level"), QStringLiteral("3")}).exitCode, 0);
+    extraEnvironment.insert(QStringLiteral("KARTBAS_NEW_PASSWORD"), QStringLiteral("gizli"));
+    const CliRun added = cli({QStringLiteral("user"), QStringLiteral("add"), QStringLiteral("ayse"), QStringLiteral("--group"),
+                              QStringLiteral("KAT"), QStringLiteral("--name"), QStringLiteral("Ayşe Kaya")});
+    ASSERT_EQ(added.exitCode, 0) << added.err.toStdString();
+
+    const CliRun listed = cli({QStringLiteral("user"), QStringLiteral("list")});
+    EXPECT_TRUE(listed.out.contains(QStringLiteral("AYSE\tAyşe Kaya\tKAT\t")));
+    EXPECT_FALSE(listed.out.contains(QStringLiteral("GIZLI")));
+
+    userCode = QStringLiteral("ayse");
+    password = QStringLiteral("gizli");
+    EXPECT_EQ(cli({QStringLiteral("upgrade")}).exitCode, 0);
+    password = QStringLiteral("baska");
+    const CliRun refused = cli({QStringLiteral("upgrade")});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err, QStringLiteral("Wrong User Password !\n"));
+    // Level 3 may not keep users.
+    password = QStringLiteral("gizli");
+    const CliRun below = cli({QStringLiteral("user"), QStringLiteral("list")});
+    EXPECT_EQ(below.exitCode, 1);
+    EXPECT_TRUE(below.out.isEmpty());
+}
+
+TEST_F(KartbasCliTest, AdministrationRefusesBadRowsAndAWrongSystemPassword)
+{
+    extraEnvironment.insert(QStringLiteral("KARTBAS_SYSTEM_PASSWORD"), QString());
+    extraEnvironment.insert(QStringLiteral("KARTBAS_NEW_PASSWORD"), QStringLiteral("X"));
+    const struct {
+        QStringList call;
+        int exitCode;
+    } cases[] = {
+        {{QStringLiteral("user"), QStringLiteral("add"), QStringLiteral("S"), QStringLiteral("--group"), QStringLiteral("GENEL")}, 1},
+        {{QStringLiteral("user"), QStringLiteral("add"), QStringLiteral("GENEL"), QStringLiteral("--group"), QStringLiteral("GENEL")}, 1},
+        {{QStringLiteral("user"), QStringLiteral("add"), QStringLiteral("ALI"), QStringLiteral("--group"), QStringLiteral("S")}, 1},
+        {{QStringLiteral("user"), QStringLiteral("add"), QStringLiteral("ALI")}, 2},
+        {{QStringLiteral("group"), QStringLiteral("add"), QStringLiteral("G"), QStringLiteral("--level"), QStringLiteral("8")}, 1},
+        {{QStringLiteral("group"), QStringLiteral("add"), QStringLiteral("G")}, 2},
+        {{QStringLiteral("user"), QStringLiteral("set-password"), QStringLiteral("GENEL")}, 1},
+        {{QStringLiteral("log"), QStringLiteral("restore"), QStringLiteral("abc")}, 2},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = cli(c.call);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.call.join(u' ').toStdString();
+        EXPECT_FALSE(run.err.isEmpty()) << c.call.join(u' ').toStdString();
+    }
+    EXPECT_EQ(cli({QStringLiteral("sql"), QStringLiteral("SELECT COUNT(*) AS N FROM [USER]")}).out, QStringLiteral("N\n2\n"));
+
+    ASSERT_EQ(cli({QStringLiteral("param"), QStringLiteral("set"), QStringLiteral("Sistem"), QStringLiteral("Sistem Şifresi"),
+                   QStringLiteral("SIR")}).exitCode, 0);
+    const CliRun wrong = cli({QStringLiteral("rights"), QStringLiteral("add-groups"), QStringLiteral("Kişiler")});
+    EXPECT_EQ(wrong.exitCode, 1);
+    extraEnvironment.insert(QStringLiteral("KARTBAS_SYSTEM_PASSWORD"), QStringLiteral("SIR"));
+    const CliRun rights = cli({QStringLiteral("rights"), QStringLiteral("add-groups"), QStringLiteral("Kişiler")});
+    EXPECT_EQ(rights.out, QStringLiteral("1\n"));
+    EXPECT_EQ(cli({QStringLiteral("rights"), QStringLiteral("add-groups"), QStringLiteral("KISILER")}).out, QStringLiteral("0\n"));
+}
+
+TEST_F(KartbasCliTest, ADeletedRecordComesBackFromTheLogOnce)
+{
+    extraEnvironment.insert(QStringLiteral("KARTBAS_SYSTEM_PASSWORD"), QString());
+    ASSERT_EQ(cli({QStringLiteral("sql"), QStringLiteral("CREATE TABLE MASA (ID int IDENTITY(1,1) PRIMARY KEY, KOD nvarchar(10) UNIQUE, ACIK bit)")}).exitCode, 0);
+    ASSERT_EQ(cli({QStringLiteral("sql"), QStringLiteral("INSERT INTO [LOG] (ISLEM,[TABLE],ICERIK1) VALUES ('SIL','MASA',"
+                                                       "'ID          : 5' + CHAR(13) + 'KOD         : M1' + CHAR(13) + 'ACIK        : True')")}).exitCode, 0);
+    const QString logId = cli({QStringLiteral("sql"), QStringLiteral("SELECT MAX(LOGID) FROM [LOG]")}).out.section(u'\n', 1, 1);
+    const CliRun restored = cli({QStringLiteral("log"), QStringLiteral("restore"), logId});
+    EXPECT_EQ(restored.exitCode, 0) << restored.err.toStdString();
+    EXPECT_EQ(restored.out, QStringLiteral("Silinen kayıt tabloya tekrar eklendi.\n"));
+    const CliRun again = cli({QStringLiteral("log"), QStringLiteral("restore"), logId});
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_TRUE(again.err.startsWith(QStringLiteral("Silinen kayıt tabloya tekrar eklenemedi. Nedeni : "))) << again.err.toStdString();
+    EXPECT_EQ(cli({QStringLiteral("sql"), QStringLiteral("SELECT ID, KOD, ACIK FROM MASA")}).out, QStringLiteral("ID\tKOD\tACIK\n1\tM1\t1\n"));
 }
 
 } // namespace

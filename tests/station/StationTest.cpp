@@ -1,5 +1,6 @@
 #include "StationFixture.h"
 
+#include "admin/AdminForms.h"
 #include "data/ParameterStore.h"
 #include "data/TDDSet.h"
 #include "data/dataset/DataSetError.h"
@@ -277,7 +278,8 @@ TEST_F(StationListTest, SettingsMenuOpensItsFormsBehindTheSystemPassword)
     EXPECT_EQ(captions, QStringList({QStringLiteral("Çalışma Parametreleri"), QStringLiteral("Bilgisayar Parametreleri"),
                                      QStringLiteral("Yetkilendirme Kartını Oku"), QStringLiteral("Kapı Kilit Oda Tanımları"),
                                      QStringLiteral("Anahtar Log Kayıt Listesi"),
-                                     QStringLiteral("Seçili Rezervasyonun Anahtar Geçmişi")}));
+                                     QStringLiteral("Seçili Rezervasyonun Anahtar Geçmişi"), QStringLiteral("Kullanıcı Tanımları"),
+                                     QStringLiteral("Grup Tanımları"), QStringLiteral("Log Listesi")}));
     SetParam(QStringLiteral("Sistem"), QStringLiteral("Sistem Şifresi"), QStringLiteral("77"));
     for (QAction* item : station->mnuAyarlar->actions()) {
         SCOPED_TRACE(item->text().toStdString());
@@ -315,6 +317,30 @@ TEST_F(StationListTest, SettingsMenuOpensItsFormsBehindTheSystemPassword)
     user.answerText(QStringLiteral("77"));
     station->mnuAyarlar->actions().at(5)->trigger();
     EXPECT_EQ(opened, QStringLiteral("Anahtar Geçmişi - KNo ") + QString::number(selected));
+}
+
+TEST_F(StationListTest, SettingsMenuReachesTheAdministrationFormsWithTheUserFormsLevelRule)
+{
+    admin::RegisterAdminForms();
+    const auto openedBy = [this](const char* item, int level) {
+        QString opened;
+        QTimer::singleShot(0, qApp, [&opened] {
+            if (QWidget* form = QApplication::activeModalWidget()) {
+                opened = form->windowTitle();
+                form->close();
+            }
+        });
+        sdm().UserLevel = level;
+        user.clear();
+        user.answerText(QString());
+        station->mnuAyarlar->findChild<QAction*>(QString::fromLatin1(item))->trigger();
+        return opened;
+    };
+    EXPECT_EQ(openedBy("mnuLogListesi", 1), QStringLiteral("Log Listesi"));
+    EXPECT_EQ(openedBy("mnuGrupTanimlari", 1), QStringLiteral("Grup Tanımları"));
+    EXPECT_EQ(openedBy("mnuKullaniciTanimlari", 5), QStringLiteral("Kullanıcı Tanımları"));
+    EXPECT_EQ(openedBy("mnuKullaniciTanimlari", 4), QString());
+    EXPECT_EQ(user.texts(MessageKind::Error), QStringList{QStringLiteral("Yetki Seviyeniz 4 ten büyük olmalıdır")});
 }
 
 TEST(LocateMessage, OnlyDigitsAreAReservationNumber)

@@ -1,0 +1,54 @@
+#include "admin/RightsEditorMenu.h"
+
+#include "admin/EditorMenu.h"
+#include "admin/FormRightsRows.h"
+#include "core/UserError.h"
+#include "data/TDDSet.h"
+#include "forms/TFStdDev.h"
+#include "forms/TableForms.h"
+#include "session/Messages.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace kb::admin {
+namespace {
+
+void addRows(forms::TFStdDev& editor, const QString& caption, const QString& question, long long (*add)(const QString&))
+{
+    if (!Confirm(question))
+        return;
+    add(caption);
+    data::ReopenDataSet(editor.listDataSet());
+    editor.controller().refreshRecordCounter();
+}
+
+void setRowRights(forms::TFStdDev& editor, bool granted, const QString& emptyMessage)
+{
+    if (!SetCurrentRowRights(editor.listDataSet(), granted))
+        throw UserError(Translated(emptyMessage));
+}
+
+} // namespace
+
+void AddRightsEditorMenu(forms::TFStdDev& editor, const QString& caption, bool classic)
+{
+    QMenu* menu = AddEditorMenu(editor);
+    forms::TFStdDev* form = &editor;
+    AddEditorItem(*menu, "mnuGruplariEkle", QStringLiteral("Grupları Ekle"), [form, caption] {
+        addRows(*form, caption, QStringLiteral("Listede Olmayan Gruplar Eklenecektir; Emin misiniz ?"), AddGroupsToForm);
+    });
+    AddEditorItem(*menu, "mnuKullanicilariEkle", QStringLiteral("Kullanıcıları Ekle"), [form, caption] {
+        addRows(*form, caption, QStringLiteral("Listede Olmayan Kullanıcılar Eklenecektir; Emin misiniz ?"), AddUsersToForm);
+    })->setVisible(false);
+    AddEditorItem(*menu, "mnuTumYetkiVer", QStringLiteral("Kullanıcıya Tüm Yetkileri Ver"),
+                  [form] { setRowRights(*form, true, QStringLiteral("Önce Grup ve Kullanıcıları Ekleyiniz...")); });
+    AddEditorItem(*menu, "mnuTumYetkiAl", QStringLiteral("Kullanıcıdan Tüm Yetkileri Al"),
+                  [form] { setRowRights(*form, false, QStringLiteral("Önce Grup ve Kullaıcıları Ekleyiniz...")); });
+    AddEditorItem(*menu, "mnuKullaniciTanimlari", QStringLiteral("Kullanıcı Tanımları Formu"), [classic] {
+        if (classic)
+            forms::OpenRegisteredForm(QStringLiteral("TFUser"), forms::ListMode, true, QString());
+    })->setVisible(classic);
+}
+
+} // namespace kb::admin

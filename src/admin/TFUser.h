@@ -1,0 +1,37 @@
+#pragma once
+
+#include "forms/TFStdDev.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace kb::admin {
+
+// "Kullanıcı Tanımları": the users of USER (groups are TFUserGrup's). Opens
+// only from level 5; its rows cannot be printed or listed.
+class TFUser : public forms::TFStdDev {
+    Q_OBJECT
+public:
+    explicit TFUser(QWidget* parent = nullptr);
+
+    // "Grup": the user's group, or a group picked for him.
+    void openGroup();
+    // The branch chooser over the branch codes.
+    void chooseUserBranches();
+
+    QLineEdit* edtKODU = nullptr;
+    QLineEdit* edtSIFRESI = nullptr;
+    QComboBox* cbGRUBU = nullptr;
+    QLabel* lblGrupAdi = nullptr;
+    QPushButton* btnGrup = nullptr;
+    QLineEdit* edtSKODU = nullptr;
+    QPushButton* btnSubeler = nullptr;
+
+private:
+    void buildRecordPage();
+    void showGroupName();
+};
+
+} // namespace kb::admin
