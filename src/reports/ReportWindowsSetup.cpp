@@ -1,5 +1,6 @@
 #include "reports/ReportWindowsSetup.h"
 
+#include "bandedui/WidgetFastReportView.h"
 #include "comms/FtpUpdate.h"
 #include "core/UserError.h"
 #include "forms/FormHooks.h"
@@ -78,6 +79,7 @@ void InstallReportWindows()
     setTextReportHost(&host);
     comms::setFtpWindowFactory(comms::TFStdFtp::open);
     installFormExports();
+    banded::InstallBandedWindows();
     menus::menuScriptHooks().runQueryReport = [](const QString& fileName) { RunQueryReport(fileName, QStringLiteral("1.0")); };
 }
 

@@ -1,0 +1,126 @@
+#include "bandedui/DesignEditing.h"
+
+namespace kb::banded {
+namespace {
+
+// Undo keeps this many steps; a design of many objects is copied each time.
+constexpr int kMostUndoSteps = 100;
+
+} // namespace
+
+DesignEditor::DesignEditor(ReportDesign& design, QObject* parent) : QObject(parent), design_(design) {}
+
+Band* DesignEditor::band(const ObjectRef& ref)
+{
+    if (ref.page < 0 || ref.page >= design_.pages.size() || ref.band < 0)
+        return nullptr;
+    QList<Band>& bands = design_.pages[ref.page].bands;
+    return ref.band < bands.size() ? &bands[ref.band] : nullptr;
+}
+
+ReportObject* DesignEditor::object(const ObjectRef& ref)
+{
+    if (!ref.isObject() || ref.page >= design_.pages.size())
+        return nullptr;
+    QList<ReportObject>* objects = &design_.pages[ref.page].objects;
+    if (ref.band >= 0) {
+        Band* owner = band(ref);
+        if (!owner)
+            return nullptr;
+        objects = &owner->objects;
+    }
+    return ref.object < objects->size() ? &(*objects)[ref.object] : nullptr;
+}
+
+void DesignEditor::select(const ObjectRef& ref)
+{
+    if (ref == selection_)
+        return;
+    selection_ = ref;
+    emit selectionChanged();
+}
+
+void DesignEditor::record()
+{
+    history_.append(design_);
+    if (history_.size() > kMostUndoSteps)
+        history_.removeFirst();
+    modified_ = true;
+}
+
+bool DesignEditor::undo()
+{
+    if (history_.isEmpty())
+        return false;
+    design_ = history_.takeLast();
+    if (!object(selection_) && !band(selection_))
+        selection_ = {};
+    emit designChanged();
+    emit selectionChanged();
+    return true;
+}
+
+void DesignEditor::reset()
+{
+    history_.clear();
+    selection_ = {};
+    modified_ = false;
+    emit designChanged();
+    emit selectionChanged();
+}
+
+void DesignEditor::changed() { emit designChanged(); }
+
+void DesignEditor::setRect(const ObjectRef& ref, const QRectF& rect)
+{
+    if (ReportObject* o = object(ref)) {
+        o->rect = rect;
+        emit designChanged();
+    }
+}
+
+ObjectRef DesignEditor::addObject(int page, int bandIndex, ObjectKind kind, QPointF position, const QString& text)
+{
+    ObjectRef ref{page, bandIndex, -1};
+    Band* owner = band(ref);
+    if (!owner)
+        return {};
+    record();
+    ReportObject o;
+    o.kind = kind;
+    o.name = uniqueName(kind == ObjectKind::Line ? QStringLiteral("Line") : QStringLiteral("Memo"));
+    o.text = text;
+    o.font.pointSize = 8;
+    const QPointF at(snap(position.x()), snap(std::max(0.0, position.y())));
+    o.rect = kind == ObjectKind::Line ? QRectF(at, QSizeF(100, 0)) : QRectF(at, QSizeF(100, 16));
+    o.wordWrap = false;
+    owner->objects.append(o);
+    ref.object = int(owner->objects.size()) - 1;
+    selection_ = ref;
+    emit designChanged();
+    emit selectionChanged();
+    return ref;
+}
+
+void DesignEditor::removeSelected()
+{
+    if (!object(selection_))
+        return;
+    record();
+    QList<ReportObject>& objects = selection_.band >= 0 ? band(selection_)->objects : design_.pages[selection_.page].objects;
+    objects.removeAt(selection_.object);
+    selection_ = {};
+    emit designChanged();
+    emit selectionChanged();
+}
+
+QString DesignEditor::uniqueName(const QString& prefix)
+{
+    for (int number = 1;; ++number) {
+        const QString name = prefix + QString::number(number);
+        if (!design_.findObject(name) && !design_.findBand(name))
+            return name;
+    }
+}
+
+} // namespace kb::banded
