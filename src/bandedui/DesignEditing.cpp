@@ -82,10 +82,11 @@ void DesignEditor::setRect(const ObjectRef& ref, const QRectF& rect)
 ObjectRef DesignEditor::addObject(int page, int bandIndex, ObjectKind kind, QPointF position, const QString& text)
 {
     ObjectRef ref{page, bandIndex, -1};
-    Band* owner = band(ref);
-    if (!owner)
+    if (!band(ref))
         return {};
+    // Pointers into the design are taken after it was recorded: the copy shares its parts until one changes.
     record();
+    Band* owner = band(ref);
     ReportObject o;
     o.kind = kind;
     o.name = uniqueName(kind == ObjectKind::Line ? QStringLiteral("Line") : QStringLiteral("Memo"));

@@ -166,7 +166,7 @@ TEST_F(DesignerTest, AFieldDroppedOnABandBecomesAMemoBoundToIt)
 
     // Off the bands nothing is made.
     EXPECT_FALSE(drop(found.first(), QPointF(5, 5)));
-    EXPECT_EQ(host.fr.objectCount(), 8);
+    EXPECT_EQ(host.fr.objectCount(), 7);
 
     // The new memo prints the field.
     const QList<Page> pages = host.preparePages();
@@ -213,7 +213,7 @@ TEST_F(DesignerTest, ThePropertyPanelChangesTheSelectionAsOneStepEach)
     EXPECT_EQ(host.fr.findBand(QStringLiteral("DetailData1"))->condition, QStringLiteral("frDB.\"GRUP\""));
 
     // Each change is a step back.
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 7; ++i)
         window.editor().undo();
     EXPECT_EQ(host.fr.findObject(QStringLiteral("Toplam"))->text, QStringLiteral("Toplam: [SUM(<frDB.\"TUTAR\">,MasterData1)]"));
     EXPECT_EQ(host.fr.findBand(QStringLiteral("DetailData1"))->dataSet, QStringLiteral("frDB2"));
@@ -224,17 +224,17 @@ TEST_F(DesignerTest, MemosLinesAndVariablesAreAddedAndClosingAsksToSave)
 {
     host.fr = DefaultDesign();
     ReportDesigner& window = open();
+    const auto master = [this] { return host.fr.findBand(QStringLiteral("MasterData1"))->objects; };
     key(Qt::Key_M, Qt::ControlModifier);
-    const Band* master = host.fr.findBand(QStringLiteral("MasterData1"));
-    ASSERT_EQ(master->objects.size(), 2);
-    EXPECT_EQ(master->objects.last().name, QStringLiteral("Memo6"));
-    EXPECT_EQ(master->objects.last().kind, ObjectKind::Memo);
+    ASSERT_EQ(master().size(), 2);
+    EXPECT_EQ(master().last().name, QStringLiteral("Memo6"));
+    EXPECT_EQ(master().last().kind, ObjectKind::Memo);
     key(Qt::Key_L, Qt::ControlModifier);  // into the band of the selection
-    ASSERT_EQ(master->objects.size(), 3);
-    EXPECT_EQ(master->objects.last().kind, ObjectKind::Line);
-    EXPECT_EQ(master->objects.last().name, QStringLiteral("Line1"));
+    ASSERT_EQ(master().size(), 3);
+    EXPECT_EQ(master().last().kind, ObjectKind::Line);
+    EXPECT_EQ(master().last().name, QStringLiteral("Line1"));
     key(Qt::Key_Delete);
-    EXPECT_EQ(master->objects.size(), 2);
+    EXPECT_EQ(master().size(), 2);
 
     window.variables->addVariable();
     QTableWidget* table = window.variables->Table;

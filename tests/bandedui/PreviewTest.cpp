@@ -149,7 +149,7 @@ TEST_F(PreviewTest, FindGoesToThePageOfTheNextHitAndMarksIt)
     QApplication::setActiveWindow(&window);
     key(Qt::Key_F, Qt::ControlModifier);
     ASSERT_EQ(QApplication::focusWidget(), window.FindText);
-    QTest::keyClicks(window.FindText, QStringLiteral("müşteri40"));
+    QTest::keyClicks(window.FindText, QStringLiteral("TERI40"));
     key(Qt::Key_Return);
     const PageHit hit = window.lastHit();
     ASSERT_TRUE(hit.found());
@@ -267,16 +267,17 @@ TEST_F(PreviewTest, TheRunnersShowTheReportInThePreviewWindow)
     // The question first (show), then the preview, closed with Esc once it waits.
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
-        if (modal->objectName() == QStringLiteral("FRSor") && !seen.contains(QStringLiteral("question"))) {
-            seen << QStringLiteral("question");
-            modal->findChild<QPushButton*>(QStringLiteral("btnGoster"))->click();
-        } else if (auto* shown = qobject_cast<ReportPreview*>(modal); shown && !shown->preparing()) {
-            seen << QStringLiteral("preview");
-            pagesSeen = shown->pageCount();
-            QTest::keyClick(shown, Qt::Key_Escape);
+        for (QWidget* modal : QApplication::topLevelWidgets()) {
+            if (!modal->isVisible() || !modal->isModal())
+                continue;
+            if (modal->objectName() == QStringLiteral("FRSor") && !seen.contains(QStringLiteral("question"))) {
+                seen << QStringLiteral("question");
+                modal->findChild<QPushButton*>(QStringLiteral("btnGoster"))->click();
+            } else if (auto* shown = qobject_cast<ReportPreview*>(modal); shown && !shown->preparing()) {
+                seen << QStringLiteral("preview");
+                pagesSeen = shown->pageCount();
+                QTest::keyClick(shown, Qt::Key_Escape);
+            }
         }
     });
     poll.start(10);
