@@ -28,6 +28,7 @@ public:
 
     ReportDesign fr;
     QString fileName;      // of the loaded design
+    QString printerName;   // the queue printing goes to; empty: ask or the default one
     QStringList warnings;  // what loading kept without using
     QStringList problems;  // what the last preparation could not show
     data::TDDSet qFRD, QFRD2, QFRD3;

@@ -39,6 +39,7 @@ FormExportHook& formExportHook()
         },
         [](data::DataSet&, const QString&) { ShowNotYetAvailable(QStringLiteral("Excel")); },
         [](data::DataSet&, const QString&) { ShowNotYetAvailable(QStringLiteral("Excel")); },
+        [](QWidget&, data::DataSet&, data::DataSet*, grid::GridTableView&) { ShowNotYetAvailable(QStringLiteral("Ya&zdır")); },
     };
     return hook;
 }

@@ -72,6 +72,8 @@ struct FormExportHook {
     // The spreadsheet export of a dataset's visible fields, and of all its fields.
     std::function<void(data::DataSet& dataSet, const QString& title)> exportDataSet;
     std::function<void(data::DataSet& dataSet, const QString& title)> exportDetailDataSet;
+    // The report picker over the form's list, its detail and the list's grid.
+    std::function<void(QWidget& form, data::DataSet& list, data::DataSet* detail, grid::GridTableView& listGrid)> chooseReport;
 };
 FormExportHook& formExportHook();
 

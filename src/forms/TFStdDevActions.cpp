@@ -5,6 +5,7 @@
 #include "data/TDDSet.h"
 #include "data/dataset/DataSetError.h"
 #include "forms/FormDesignCommands.h"
+#include "forms/FormHooks.h"
 #include "grid/GridTableView.h"
 #include "session/Messages.h"
 
@@ -73,7 +74,10 @@ void TFStdDev::buildActions()
         }
     });
     addAction("AListele", QStringLiteral("&Listele"), {}, reporting(QStringLiteral("&Listele")));
-    addAction("AYazdir", QStringLiteral("Ya&zdır"), {}, printing(QStringLiteral("Ya&zdır")));
+    addAction("AYazdir", QStringLiteral("Ya&zdır"), {}, [this, &c] {
+        if (!c.refused(c.rights.print))
+            formExportHook().chooseReport(*this, *tDBG, TDBD, *DBG);
+    });
     addAction("AFilitre", QStringLiteral("&Filitrele"), {}, [this] {
         if (currentPage() == FormPage::Detail)
             data::ReopenDataSet(*TDBD);

@@ -1,10 +1,14 @@
 #include "reports/ReportWindowsSetup.h"
 
+#include "banded/FastReportRuns.h"
 #include "bandedui/WidgetFastReportView.h"
 #include "comms/FtpUpdate.h"
 #include "core/UserError.h"
 #include "forms/FormHooks.h"
+#include "data/dataset/DataSet.h"
 #include "reports/GridExport.h"
+#include "reports/ReportPickerFiles.h"
+#include "reports/TFRaporSec.h"
 #include "reports/SpreadsheetExport.h"
 #include "session/Messages.h"
 #include "comms/TFStdFtp.h"
@@ -19,6 +23,17 @@
 
 namespace kb {
 namespace {
+
+// The windowed program's text report outputs, with the banded reports for
+// the automatic layout (kind 1) and a list template's design (kind 5).
+class ProgramTextReportHost : public WidgetTextReportHost {
+public:
+    void showAutoLayout(const QString& fileName, data::DataSet* header) override
+    {
+        banded::RunAutoLayoutReport(fileName, header);
+    }
+    void runFastReport(const QString& designName, data::DataSet* detail) override { banded::RunFastReport(designName, detail); }
+};
 
 // A long export shows how far it got and can be stopped.
 reports::ExportProgress progressWindow(std::unique_ptr<QProgressDialog>& dialog, const QString& title)
@@ -55,6 +70,16 @@ void installFormExports()
     forms::FormExportHook& hook = forms::formExportHook();
     hook.exportDataSet = withProgress(reports::ExportDataSet);
     hook.exportDetailDataSet = withProgress(reports::ExportDetailDataSet);
+    hook.chooseReport = [](QWidget& form, data::DataSet& list, data::DataSet* detail, grid::GridTableView& listGrid) {
+        TFRaporSec::Sources sources;
+        sources.folder = reports::FormReportFolder(form.objectName());
+        sources.main = &list;
+        sources.detail = detail;
+        sources.balance = form.findChild<data::DataSet*>(QStringLiteral("QBAKIYE"));
+        sources.list = &listGrid;
+        TFRaporSec picker(sources, &form);
+        picker.exec();
+    };
     hook.exportGrid = [](const grid::GridTableView& view, forms::ListExportFormat format, const QString& basePath) {
         static const QHash<forms::ListExportFormat, reports::GridExportFormat> formats{
             {forms::ListExportFormat::Spreadsheet, reports::GridExportFormat::Spreadsheet},
@@ -75,11 +100,12 @@ void installFormExports()
 
 void InstallReportWindows()
 {
-    static WidgetTextReportHost host;
+    static ProgramTextReportHost host;
     setTextReportHost(&host);
     comms::setFtpWindowFactory(comms::TFStdFtp::open);
     installFormExports();
     banded::InstallBandedWindows();
+    menus::menuScriptHooks().runFastReport = banded::RunFastReport;
     menus::menuScriptHooks().runQueryReport = [](const QString& fileName) { RunQueryReport(fileName, QStringLiteral("1.0")); };
 }
 

@@ -3,6 +3,7 @@
 #include "ZipMember.h"
 
 #include "core/ProgramFolder.h"
+#include "data/Schema.h"
 #include "data/ParameterStore.h"
 #include "forms/TFStdDev.h"
 #include "forms/TableForms.h"
@@ -22,6 +23,7 @@ protected:
     FormExportsTest()
     {
         InstallReportWindows();
+        EnsureFrameworkTables();
         SetStationParam(QStringLiteral("Excel"), QStringLiteral("Exceli acmadan kaydet"), QStringLiteral("1"));
         sdm().UserFolder = AppFolder(QStringLiteral("Users/KAT"));
         addSale(QStringLiteral("A1"), QStringLiteral("ICECEK"), QStringLiteral("X"), QStringLiteral("Çay <sıcak>"), 3, 12.5, 0.18);
