@@ -56,10 +56,13 @@ bool PrintPages(QPrinter& printer, const QList<Page>& pages)
     return painter.end();
 }
 
-bool PrintReportPages(const QList<Page>& pages, const QString& documentName, bool withDialog, QWidget* parent)
+bool PrintReportPages(const QList<Page>& pages, const QString& documentName, const QString& printerName, bool withDialog,
+                      QWidget* parent)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(documentName);
+    if (!printerName.isEmpty())
+        printer.setPrinterName(printerName);
     if (!pages.isEmpty())
         printer.setPageLayout(layoutOf(pages.first()));
     if (withDialog && !printerDialog(printer, parent))

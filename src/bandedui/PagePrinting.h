@@ -18,8 +18,10 @@ extern std::function<bool(QPrinter& printer, QWidget* parent)> printerDialog;
 // could not be started.
 bool PrintPages(QPrinter& printer, const QList<Page>& pages);
 
-// Prints the pages, after the printer dialog when WithDialog; an error is
-// shown. False when nothing was printed.
-bool PrintReportPages(const QList<Page>& pages, const QString& documentName, bool withDialog, QWidget* parent);
+// Prints the pages on the queue PrinterName (empty: the default one), after
+// the printer dialog when WithDialog; an error is shown. False when nothing
+// was printed.
+bool PrintReportPages(const QList<Page>& pages, const QString& documentName, const QString& printerName, bool withDialog,
+                      QWidget* parent);
 
 } // namespace kb::banded

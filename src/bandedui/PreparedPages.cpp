@@ -16,6 +16,11 @@ public:
         if (progress_ && !progress_(int(pages.size())))
             throw Stopped();
     }
+    void pageCounted(int pages) override
+    {
+        if (progress_ && !progress_(pages))
+            throw Stopped();
+    }
     QList<Page> pages;
 
 private:

@@ -115,7 +115,7 @@ bool ReportPreview::findNext()
 void ReportPreview::print()
 {
     if (!pages_.isEmpty())
-        PrintReportPages(pages_, windowTitle(), true, this);
+        PrintReportPages(pages_, windowTitle(), host_.printerName, true, this);
 }
 
 void ReportPreview::exportAs(ExportFormat format)

@@ -48,7 +48,7 @@ void WidgetFastReportView::print(TFFastReport3& host, bool withDialog)
         cancelled);
     progress.reset();
     if (!cancelled)
-        PrintReportPages(pages, QFileInfo(host.fileName).completeBaseName(), withDialog, QApplication::activeWindow());
+        PrintReportPages(pages, QFileInfo(host.fileName).completeBaseName(), host.printerName, withDialog, QApplication::activeWindow());
 }
 
 void WidgetFastReportView::design(TFFastReport3& host)

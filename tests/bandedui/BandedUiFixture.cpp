@@ -24,6 +24,7 @@ void BandedUiTest::useMasterDetail(TFFastReport3& host)
     ReportObject title = memo(QStringLiteral("Baslik"), QStringLiteral("Siparişler"), 0, 300);
     title.font.pointSize = 12;
     title.font.bold = true;
+    title.rect.setHeight(22);
     pageHeader.objects << title;
     Band master = band(BandKind::MasterData, QStringLiteral("MasterData1"), 40, 20, QStringLiteral("frDB"));
     master.objects << memo(QStringLiteral("Memo4"), QStringLiteral("[frDB.\"NO\"] [frDB.\"MUSTERI\"]"), 0, 200);

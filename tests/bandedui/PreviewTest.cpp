@@ -239,7 +239,7 @@ TEST_F(PreviewTest, ALongReportCanBeStoppedWhileItIsPrepared)
     EXPECT_FALSE(window.prepare());
     EXPECT_TRUE(progressShown);
     EXPECT_FALSE(window.Progress->isVisible());
-    EXPECT_GE(window.pageCount(), 1);
+    // Stopped while the pages were still being counted for [TotalPages#].
     EXPECT_LT(window.pageCount(), 20);
     EXPECT_TRUE(window.StatusText->text().contains(QStringLiteral("Hazırlama durduruldu"))) << window.StatusText->text().toStdString();
     EXPECT_TRUE(window.isVisible());
