@@ -173,6 +173,12 @@ void PropertyPanel::refresh()
     refreshing_ = false;
 }
 
+void PropertyPanel::applyPending()
+{
+    applyObject();
+    applyBand();
+}
+
 void PropertyPanel::applyObject()
 {
     ReportObject* object = editor_.object(editor_.selection());

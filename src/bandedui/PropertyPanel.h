@@ -22,6 +22,8 @@ class PropertyPanel : public QWidget {
 public:
     explicit PropertyPanel(DesignEditor& editor, QWidget* parent = nullptr);
     void refresh();
+    // Applies what is typed but not applied yet (the text being edited).
+    void applyPending();
 
     QLabel* NameLabel;
     QPlainTextEdit* TextEdit;

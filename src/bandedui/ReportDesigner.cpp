@@ -135,6 +135,7 @@ void ReportDesigner::showTitle()
 
 bool ReportDesigner::save()
 {
+    properties->applyPending();
     if (host_.fileName.isEmpty()) {
         const QString path = ui().chooseSaveFile(QStringLiteral("Kaydet"), QString(), kFilter);
         if (path.isEmpty())
@@ -171,6 +172,7 @@ void ReportDesigner::load()
 
 void ReportDesigner::showPreview()
 {
+    properties->applyPending();
     ReportPreview preview(host_, this);
     preview.show();
     preview.prepare();
@@ -202,6 +204,7 @@ void ReportDesigner::addLine() { addObject(ObjectKind::Line); }
 
 void ReportDesigner::reject()
 {
+    properties->applyPending();
     if (editor_->modified()) {
         const YesNoCancel answer = ui().askYesNoCancel(QStringLiteral("Dizayndaki değişiklikler kaydedilsin mi?"));
         if (answer == YesNoCancel::Cancel || (answer == YesNoCancel::Yes && !save()))

@@ -6,6 +6,7 @@
 #include "bandedui/DesignCanvas.h"
 #include "bandedui/DesignEditing.h"
 #include "bandedui/PropertyPanel.h"
+#include "bandedui/ReportPreview.h"
 #include "bandedui/ReportDesigner.h"
 #include "bandedui/VariablesPanel.h"
 
@@ -21,6 +22,7 @@
 #include <QScrollArea>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace kb::test {
 namespace {
@@ -229,6 +231,7 @@ TEST_F(DesignerTest, MemosLinesAndVariablesAreAddedAndClosingAsksToSave)
     ASSERT_EQ(master().size(), 2);
     EXPECT_EQ(master().last().name, QStringLiteral("Memo6"));
     EXPECT_EQ(master().last().kind, ObjectKind::Memo);
+    shot(window, QStringLiteral("designer-default-design"));
     key(Qt::Key_L, Qt::ControlModifier);  // into the band of the selection
     ASSERT_EQ(master().size(), 3);
     EXPECT_EQ(master().last().kind, ObjectKind::Line);
@@ -253,6 +256,31 @@ TEST_F(DesignerTest, MemosLinesAndVariablesAreAddedAndClosingAsksToSave)
     ReportDesign design = saved.design;
     EXPECT_EQ(design.findBand(QStringLiteral("MasterData1"))->objects.size(), 2);
     EXPECT_EQ(user.texts(MessageKind::Question).size(), 2);
+}
+
+TEST_F(DesignerTest, ThePreviewButtonShowsTheDesignAsItIsNow)
+{
+    ReportDesigner& window = open();
+    QTest::mouseClick(window.canvas, Qt::LeftButton, Qt::NoModifier, centreOf(QStringLiteral("Toplam")));
+    // The text still being typed is what the preview shows.
+    window.properties->TextEdit->setFocus();
+    window.properties->TextEdit->setPlainText(QStringLiteral("Genel toplam: [SUM(<frDB.\"TUTAR\">,MasterData1)]"));
+    QStringList seen;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&seen] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* preview = qobject_cast<ReportPreview*>(top);
+            if (!preview || !preview->isVisible() || !preview->isModal() || preview->preparing())
+                continue;
+            for (const PageItem& item : preview->pages().last().items)
+                seen << item.text;
+            QTest::keyClick(preview, Qt::Key_Escape);
+        }
+    });
+    poll.start(10);
+    key(Qt::Key_F5);
+    EXPECT_TRUE(seen.contains(QStringLiteral("Genel toplam: 60"))) << seen.join('|').toStdString();
+    EXPECT_TRUE(window.isVisible());
 }
 
 TEST_F(DesignerTest, ADamagedDesignIsRefusedOnLoadAndTheOpenOneStays)

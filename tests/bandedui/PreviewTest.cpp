@@ -141,6 +141,7 @@ TEST_F(PreviewTest, ZoomStepsWithKeysAndWheelWithinItsLimits)
     EXPECT_EQ(window.zoomMode(), ReportPreview::ZoomMode::WholePage);
     EXPECT_LE(window.pageView->height(), window.scrollArea->viewport()->height());
     EXPECT_LE(window.pageView->width(), window.scrollArea->viewport()->width());
+    shot(window, QStringLiteral("preview-whole-page"));
 }
 
 TEST_F(PreviewTest, FindGoesToThePageOfTheNextHitAndMarksIt)
@@ -248,6 +249,22 @@ TEST_F(PreviewTest, ALongReportCanBeStoppedWhileItIsPrepared)
     QTimer::singleShot(0, &window, [&window] { QTest::keyClick(&window, Qt::Key_Escape); });
     EXPECT_FALSE(window.prepare());
     EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(PreviewTest, PrintingDirectlyPreparesAndPrintsWithoutThePreview)
+{
+    InstallBandedWindows();
+    printToPdf(file(QStringLiteral("dogrudan.pdf")));
+    SetParam(QStringLiteral("ftp"), QStringLiteral("Raporlari Otomatik ftp sitesinden guncelle"), QStringLiteral("0"));
+    QDir(dir.path()).mkpath(QStringLiteral("FR3"));
+    SaveDesignFile(host.fr, programFile(QStringLiteral("FR3/Siparis.FR3")));
+    RunFastReportSet(QStringLiteral("Siparis.FR3"), {}, true);
+    setFastReportView(nullptr);
+    const QString printed = pdfText(file(QStringLiteral("dogrudan.pdf")));
+    EXPECT_EQ(pdfPages(file(QStringLiteral("dogrudan.pdf"))), int(host.preparePages().size()));
+    EXPECT_TRUE(printed.contains(QStringLiteral("Toplam: 8200"))) << printed.toStdString();
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(window->isVisible() && qobject_cast<ReportPreview*>(window));
 }
 
 TEST_F(PreviewTest, EscClosesThePreview)
