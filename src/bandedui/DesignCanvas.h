@@ -8,8 +8,9 @@ namespace kb::banded {
 
 // One report page of the design: its paper, bands and objects as they
 // print (memo texts unevaluated). Objects are selected, moved and resized
-// with the mouse or the arrow keys (Shift resizes, Ctrl steps by one pixel
-// instead of the grid); fields dropped from the data tree become memos.
+// with the mouse or the keys (Tab goes from object to object, arrows move,
+// Shift+arrows resize, Ctrl steps by one pixel instead of the grid, Delete
+// removes); fields dropped from the data tree become memos.
 // DesignCanvas.cpp: geometry and drawing; DesignCanvasInput.cpp: mouse, keys, drops.
 class DesignCanvas : public QWidget {
     Q_OBJECT
@@ -35,6 +36,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Tab and Shift+Tab select the next and previous object of the page.
+    bool focusNextPrevChild(bool next) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;

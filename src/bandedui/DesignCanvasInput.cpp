@@ -91,6 +91,24 @@ void DesignCanvas::keyPressEvent(QKeyEvent* event)
     emit editor_.selectionChanged();
 }
 
+bool DesignCanvas::focusNextPrevChild(bool next)
+{
+    QList<ObjectRef> objects;
+    const DesignPage& page = editor_.design().pages.value(page_);
+    for (int b = 0; b < page.bands.size(); ++b)
+        for (int o = 0; o < page.bands.at(b).objects.size(); ++o)
+            objects.append({page_, b, o});
+    for (int o = 0; o < page.objects.size(); ++o)
+        objects.append({page_, -1, o});
+    if (objects.isEmpty())
+        return QWidget::focusNextPrevChild(next);
+    const int count = int(objects.size());
+    const int at = int(objects.indexOf(editor_.selection()));
+    const int chosen = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    editor_.select(objects.at(chosen));
+    return true;
+}
+
 void DesignCanvas::dragEnterEvent(QDragEnterEvent* event)
 {
     if (event->mimeData()->hasFormat(fieldMimeType()))

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTabBar>
@@ -70,6 +71,10 @@ ReportDesigner::ReportDesigner(TFFastReport3& host, QWidget* parent)
     action(edit, QStringLiteral("actAddMemo"), QStringLiteral("&Memo Ekle"), QKeySequence(Qt::CTRL | Qt::Key_M), &ReportDesigner::addMemo);
     action(edit, QStringLiteral("actAddLine"), QStringLiteral("Çi&zgi Ekle"), QKeySequence(Qt::CTRL | Qt::Key_L), &ReportDesigner::addLine);
     action(edit, QStringLiteral("actDelete"), QStringLiteral("&Sil"), QKeySequence(), [this] { editor_->removeSelected(); });
+    QAction* toProperties = edit->addAction(QStringLiteral("Ö&zellikler"), this, [this] { properties->TextEdit->setFocus(); });
+    toProperties->setShortcut(QKeySequence(Qt::Key_F4));
+    QAction* toCanvas = edit->addAction(QStringLiteral("Say&fa"), this, [this] { canvas->setFocus(); });
+    toCanvas->setShortcut(QKeySequence(Qt::Key_F2));
     layout->addWidget(toolBar);
 
     auto* splitter = new QSplitter;

@@ -97,6 +97,16 @@ TEST_F(DesignerTest, ArrowKeysMoveAndResizeOnTheGridAndTheSavedDesignKeepsWhatIt
     EXPECT_EQ(window.properties->LeftBox->value(), 7);
     EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral("Siparis.FR3 *")));
 
+    // Tab goes on to the next object, Shift+Tab back; F4 and F2 go to the properties and back.
+    key(Qt::Key_Tab);
+    EXPECT_EQ(window.properties->NameLabel->text(), QStringLiteral("Tutar"));
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(window.properties->NameLabel->text(), QStringLiteral("Memo4"));
+    key(Qt::Key_F4);
+    EXPECT_EQ(QApplication::focusWidget(), window.properties->TextEdit);
+    key(Qt::Key_F2);
+    EXPECT_EQ(QApplication::focusWidget(), window.canvas);
+
     key(Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(window.windowTitle().endsWith(QStringLiteral("*")));
     const LoadedDesign saved = LoadDesignFile(host.fileName);
