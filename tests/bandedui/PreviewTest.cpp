@@ -267,6 +267,28 @@ TEST_F(PreviewTest, PrintingDirectlyPreparesAndPrintsWithoutThePreview)
         EXPECT_FALSE(window->isVisible() && qobject_cast<ReportPreview*>(window));
 }
 
+TEST_F(PreviewTest, TheStatusNamesWhatTheDesignKeptUnusedAndWhatCouldNotBeShown)
+{
+    QByteArray xml = WriteDesign(host.fr);
+    xml.replace("<TfrxMemoView Name=\"Memo4\"", "<TfrxChartView Name=\"Chart1\"/><TfrxMemoView Name=\"Memo4\"");
+    xml.replace("[frDB2.&quot;URUN&quot;]", "[frDB2.&quot;YOK&quot;]");
+    QFile design(file(QStringLiteral("Kayip.FR3")));
+    ASSERT_TRUE(design.open(QIODevice::WriteOnly));
+    design.write(xml);
+    design.close();
+    host.loadFromFile(design.fileName());
+    ASSERT_EQ(host.warnings.size(), 1);
+
+    ReportPreview& window = open();
+    const QString status = window.StatusText->text();
+    EXPECT_TRUE(status.startsWith(QStringLiteral("Sayfa 1 / "))) << status.toStdString();
+    EXPECT_TRUE(status.contains(host.warnings.first())) << status.toStdString();
+    ASSERT_FALSE(host.problems.isEmpty());
+    EXPECT_TRUE(window.StatusText->toolTip().contains(host.problems.first())) << window.StatusText->toolTip().toStdString();
+    EXPECT_TRUE(host.problems.first().contains(QStringLiteral("YOK"))) << host.problems.first().toStdString();
+    EXPECT_GE(window.pageCount(), 3);  // the rest is drawn
+}
+
 TEST_F(PreviewTest, EscClosesThePreview)
 {
     ReportPreview& window = open();
