@@ -191,7 +191,10 @@ double ReportPreview::zoom() const
 
 void ReportPreview::setZoom(double factor)
 {
-    fixedZoom_ = std::clamp(factor, 0.5, 4.0);
+    // The zoom box offers the steps only: the nearest one is taken.
+    const int percent = qRound(factor * 100);
+    fixedZoom_ = *std::min_element(kZoomSteps.begin(), kZoomSteps.end(),
+                                   [percent](int a, int b) { return std::abs(a - percent) < std::abs(b - percent); }) / 100.0;
     zoomMode_ = ZoomMode::Fixed;
     applyZoom();
 }

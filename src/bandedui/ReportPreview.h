@@ -45,7 +45,7 @@ public:
 
     double zoom() const;
     ZoomMode zoomMode() const { return zoomMode_; }
-    void setZoom(double factor);  // 0.5 to 4
+    void setZoom(double factor);  // the nearest step of 50 to 400 %
     void setZoomMode(ZoomMode mode);
     void zoomIn();
     void zoomOut();

@@ -130,8 +130,11 @@ TEST_F(PreviewTest, ZoomStepsWithKeysAndWheelWithinItsLimits)
     EXPECT_DOUBLE_EQ(window.zoom(), 4.0);
     QApplication::sendEvent(window.scrollArea->viewport(), &up);
     EXPECT_DOUBLE_EQ(window.zoom(), 4.0);
-    window.setZoom(9);
-    EXPECT_DOUBLE_EQ(window.zoom(), 4.0);
+    for (const auto& [asked, given] : {std::pair{9.0, 4.0}, std::pair{0.1, 0.5}, std::pair{1.1, 1.0}, std::pair{1.4, 1.5}}) {
+        window.setZoom(asked);
+        EXPECT_DOUBLE_EQ(window.zoom(), given) << asked;
+        EXPECT_EQ(window.ZoomBox->currentText(), QStringLiteral("%1 %").arg(qRound(given * 100)));
+    }
 
     // The whole page, chosen in the zoom box with the keyboard.
     window.ZoomBox->setFocus();
