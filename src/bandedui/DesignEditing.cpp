@@ -1,5 +1,7 @@
 #include "bandedui/DesignEditing.h"
 
+#include <QSet>
+
 namespace kb::banded {
 namespace {
 
@@ -117,9 +119,19 @@ void DesignEditor::removeSelected()
 
 QString DesignEditor::uniqueName(const QString& prefix)
 {
+    QSet<QString> used;
+    for (const DesignPage& page : std::as_const(design_.pages)) {
+        for (const ReportObject& object : page.objects)
+            used.insert(object.name.toLower());
+        for (const Band& band : page.bands) {
+            used.insert(band.name.toLower());
+            for (const ReportObject& object : band.objects)
+                used.insert(object.name.toLower());
+        }
+    }
     for (int number = 1;; ++number) {
         const QString name = prefix + QString::number(number);
-        if (!design_.findObject(name) && !design_.findBand(name))
+        if (!used.contains(name.toLower()))
             return name;
     }
 }

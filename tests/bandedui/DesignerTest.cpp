@@ -293,6 +293,21 @@ TEST_F(DesignerTest, ThePreviewButtonShowsTheDesignAsItIsNow)
     EXPECT_TRUE(window.isVisible());
 }
 
+TEST_F(DesignerTest, ADesignOfTenThousandObjectsIsEditedAndUndone)
+{
+    Band& master = *host.fr.findBand(QStringLiteral("MasterData1"));
+    master.objects.clear();
+    for (int i = 1; i <= 10000; ++i)
+        master.objects << memo(QStringLiteral("Memo%1").arg(i), QString::number(i), (i % 50) * 14, 12);
+    ReportDesigner& window = open();
+    window.canvas->grab();
+    key(Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(host.fr.findBand(QStringLiteral("MasterData1"))->objects.last().name, QStringLiteral("Memo10001"));
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(host.fr.findBand(QStringLiteral("MasterData1"))->objects.size(), 10000);
+    EXPECT_EQ(host.fr.objectCount(), 10004);
+}
+
 TEST_F(DesignerTest, ADamagedDesignIsRefusedOnLoadAndTheOpenOneStays)
 {
     ReportDesigner& window = open();
