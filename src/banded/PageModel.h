@@ -38,6 +38,8 @@ class PageSink {
 public:
     virtual ~PageSink() = default;
     virtual void addPage(const Page& page) = 0;
+    // A page laid out only to count the pages ([TotalPages#]); a window shows its progress.
+    virtual void pageCounted(int /*pages*/) {}
 };
 
 // Keeps every page (for a preview).

@@ -569,10 +569,15 @@ private:
     int line_ = 0;
 };
 
-// Counts pages without keeping them.
+// Counts pages without keeping them, telling the report's sink.
 class CountingSink : public PageSink {
 public:
-    void addPage(const Page&) override {}
+    explicit CountingSink(PageSink& outer) : outer_(outer) {}
+    void addPage(const Page&) override { outer_.pageCounted(++pages_); }
+
+private:
+    PageSink& outer_;
+    int pages_ = 0;
 };
 
 } // namespace
@@ -582,7 +587,7 @@ RenderOutcome RenderReport(const ReportDesign& design, ReportData& data, PageSin
     Renderer renderer(design, data);
     int totalPages = 0;
     if (renderer.needsPageCount()) {
-        CountingSink counter;
+        CountingSink counter(sink);
         totalPages = renderer.run(counter, 0, true);
     }
     RenderOutcome outcome;

@@ -1,6 +1,7 @@
 #include "reports/ReportWindowsSetup.h"
 
 #include "banded/FastReportRuns.h"
+#include "bandedui/WidgetFastReportView.h"
 #include "comms/FtpUpdate.h"
 #include "core/UserError.h"
 #include "forms/FormHooks.h"
@@ -109,6 +110,7 @@ void InstallReportWindows()
     setTextReportHost(&host);
     comms::setFtpWindowFactory(comms::TFStdFtp::open);
     installFormExports();
+    banded::InstallBandedWindows();
     menus::menuScriptHooks().runFastReport = banded::RunFastReport;
     menus::menuScriptHooks().runQueryReport = [](const QString& fileName) { RunQueryReport(fileName, QStringLiteral("1.0")); };
 }
