@@ -39,6 +39,21 @@ TEST_P(CodePageTest, PlainAsciiAndEmptyTextsPassUnchanged)
     EXPECT_TRUE(CodePage::decode(QByteArray(), GetParam().codePage).isEmpty());
 }
 
+TEST_P(CodePageTest, EveryAsciiByteIncludingControlCodesIsKept)
+{
+    QByteArray bytes;
+    for (int code = 0; code < 0x80; ++code)
+        bytes.append(char(code));
+    const QString text = QString::fromLatin1(bytes);
+    EXPECT_EQ(CodePage::encode(text, GetParam().codePage).toHex(' '), bytes.toHex(' '));
+    EXPECT_EQ(CodePage::decode(bytes, GetParam().codePage), text);
+    // Between letters of the upper half too.
+    EXPECT_EQ(CodePage::encode(QStringLiteral("ş\x1cç\x7fı\x1a"), GetParam().codePage).toHex(' '),
+              CodePage::encode(QStringLiteral("ş"), GetParam().codePage).append('\x1c').toHex(' ')
+                  + ' ' + CodePage::encode(QStringLiteral("ç"), GetParam().codePage).append('\x7f').toHex(' ') + ' '
+                  + CodePage::encode(QStringLiteral("ı"), GetParam().codePage).append('\x1a').toHex(' '));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Both, CodePageTest,
     ::testing::Values(CodePageCase{CodePage::Id::Windows1254,
