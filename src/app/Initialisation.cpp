@@ -92,6 +92,10 @@ void prepareFolders(TFSDM& sdm)
 void readHotelName(TFSDM& sdm)
 {
     if (!SqlHasRows(QStringLiteral(" SELECT * FROM OTEL"))) {
+        // A read that failed (reported already) says nothing about the table:
+        // only one that worked and found no row may add the placeholder.
+        if (!sdm.qRapor.active())
+            return;
         data::TDDSet otel;
         otel.eTableName = QStringLiteral("OTEL");
         otel.open();

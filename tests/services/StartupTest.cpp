@@ -1,6 +1,7 @@
 #include "app/Initialisation.h"
 #include "core/ProgramFolder.h"
 #include "core/ScriptedUserInterface.h"
+#include "db/Engine.h"
 #include "session/TFSDM.h"
 
 #include <QTemporaryDir>
@@ -100,6 +101,33 @@ TEST_F(StartupTest, SecondStartOnlyReads)
     DataModuleCreate(second);
     EXPECT_TRUE(changes.isEmpty()) << changes.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(second.HotelName, QStringLiteral("VOSKUDEMO"));
+}
+
+TEST_F(StartupTest, AFailedReadOfTheHotelRowAddsNoPlaceholder)
+{
+    {
+        TFSDM first{{}};
+        DataModuleCreate(first);
+        first.DB.execute(QStringLiteral("UPDATE OTEL SET OTEL = 'GERCEK'"));
+    }
+    user.clear();
+    TFSDM second{{}};
+    bool failed = false;
+    second.DB.onWillExecute = [&failed, handler = second.DB.onWillExecute](data::Connection& c, const QString& sql) {
+        handler(c, sql);
+        // The server gives up on the read once, as it does with a deadlock victim.
+        if (!failed && sql.trimmed() == QLatin1String("SELECT * FROM OTEL")) {
+            failed = true;
+            throw db::SqlError(QStringLiteral("Transaction was deadlocked on lock resources with another process"));
+        }
+    };
+    DataModuleCreate(second);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(scalar(second, QStringLiteral("SELECT COUNT(*) FROM OTEL")).toInt(), 1);
+    EXPECT_EQ(scalar(second, QStringLiteral("SELECT OTEL FROM OTEL")).toString(), QStringLiteral("GERCEK"));
+    EXPECT_NE(second.HotelName, QStringLiteral("VOSKUDEMO"));
+    ASSERT_EQ(user.events().size(), 1) << user.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(user.events().at(0).text.contains(QStringLiteral("deadlocked")));
 }
 
 } // namespace
