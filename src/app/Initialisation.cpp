@@ -1,6 +1,7 @@
 #include "app/Initialisation.h"
 
 #include "core/ProgramFolder.h"
+#include "core/UserInterface.h"
 #include "data/DataServices.h"
 #include "data/DatabaseCreation.h"
 #include "data/Logs.h"
@@ -12,6 +13,7 @@
 #include "data/SqlLiterals.h"
 #include "data/SqlRoutines.h"
 #include "data/TDDSet.h"
+#include "platform/Locale.h"
 #include "platform/SystemNames.h"
 #include "session/DatabaseSettings.h"
 #include "session/Messages.h"
@@ -36,6 +38,48 @@ int numberOr(const QString& text, int fallback)
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     return ok ? value : fallback;
+}
+
+// The failed connection in the user's language: server and database, never the password.
+QString unreachableText(const TFSDM& sdm, QString reason)
+{
+    if (!sdm.LoginPassword.isEmpty())
+        reason.replace(sdm.LoginPassword, QStringLiteral("****"));
+    const bool turkish = platform::systemLanguageIsTurkish();
+    QStringList lines{turkish ? QStringLiteral("Veritabanına bağlanılamadı.") : QStringLiteral("Cannot connect to the database.")};
+    if (sdm.IsSqlServer)
+        lines << QStringLiteral("Server : ") + sdm.ServerName;
+    lines << (turkish ? QStringLiteral("Veritabanı : ") : QStringLiteral("Database : ")) + sdm.DatabaseName << reason;
+    return lines.join(QLatin1Char('\n'));
+}
+
+// Step 2 ends with a working connection: every later step needs it, and a
+// database that cannot be reached is said once here, not by each step. With
+// windows the user may choose another database, try again or quit; without,
+// the caller is told.
+void connectDatabase(TFSDM& sdm)
+{
+    for (;;) {
+        QString reason;
+        try {
+            sdm.DB.open();
+            return;
+        } catch (const std::exception& error) {
+            reason = QString::fromUtf8(error.what());
+        }
+        const QString text = unreachableText(sdm, reason);
+        if (!sdm.showDatabaseOperations)
+            throw DatabaseUnreachable(text);
+        const QString choices = platform::systemLanguageIsTurkish()
+                                    ? QStringLiteral("Evet: Veritabanı İşlemleri, Hayır: Tekrar Dene, İptal: Çıkış")
+                                    : QStringLiteral("Yes: Database Operations, No: Try Again, Cancel: Quit");
+        const YesNoCancel answer = ui().askYesNoCancel(text + QStringLiteral("\n\n") + choices);
+        if (answer == YesNoCancel::Cancel)
+            throw HaltRequested();
+        if (answer == YesNoCancel::Yes)
+            sdm.showDatabaseOperations();
+        LoadDatabaseSettings();
+    }
 }
 
 // Step 6: the output kind and the grid styles.
@@ -160,6 +204,7 @@ void DataModuleCreate(TFSDM& sdm)
 
     // 2.
     LoadDatabaseSettings();
+    connectDatabase(sdm);
     // 3.
     EnsureView(LogListViewVersion, LogListViewName, LogListViewSql, true, false);
     // 4, 5.

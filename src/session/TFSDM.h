@@ -25,6 +25,13 @@ public:
     HaltRequested() : std::runtime_error("halt") {}
 };
 
+// Raised by start-up without windows when the configured database cannot be
+// reached; the text names the server and the database, never the password.
+class DatabaseUnreachable : public std::runtime_error {
+public:
+    explicit DatabaseUnreachable(const QString& text) : std::runtime_error(text.toStdString()) {}
+};
+
 // The system data module: owns the connections, the connection settings and
 // the login state that the whole framework reads. One instance per process (FSDM).
 class TFSDM : public QObject {

@@ -4,6 +4,8 @@
 #include "db/Engine.h"
 #include "session/TFSDM.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -101,6 +103,76 @@ TEST_F(StartupTest, SecondStartOnlyReads)
     DataModuleCreate(second);
     EXPECT_TRUE(changes.isEmpty()) << changes.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(second.HotelName, QStringLiteral("VOSKUDEMO"));
+}
+
+// A SQL Server on a port of this computer where nothing listens.
+const QString kDownServer = QStringLiteral("127.0.0.1,1");
+const QString kPassword = QStringLiteral("Gizli.Sifre9");
+
+void writeDatabaseIni(const QString& folder, const QString& server, const QString& database)
+{
+    QFile file(QDir(folder).filePath(QStringLiteral("Database.Ini")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QStringLiteral("[Database]\r\nSQL Server 2000=1\r\n[SQL Server Params]\r\nServer Name=%1\r\n"
+                              "Database Name=%2\r\nLogin Name=sa\r\nNumeric Pswd Encrypted=%3\r\n")
+                   .arg(server, database, kPassword)
+                   .toUtf8());
+}
+
+TEST_F(StartupTest, AServerThatIsDownIsSaidOnceWithTheDialogRetryAndQuitOnOffer)
+{
+    writeDatabaseIni(dir.path(), kDownServer, QStringLiteral("OTEL"));
+    TFSDM sdm{{}};
+    int dialogs = 0;
+    sdm.showDatabaseOperations = [&dialogs] {
+        ++dialogs;
+        return false;
+    };
+    user.answerYesNoCancel(YesNoCancel::Yes);     // the dialog, then cancelled
+    user.answerYesNoCancel(YesNoCancel::No);      // try again
+    user.answerYesNoCancel(YesNoCancel::Cancel);  // quit
+    EXPECT_THROW(DataModuleCreate(sdm), HaltRequested);
+    EXPECT_EQ(dialogs, 1);
+    const QStringList shown = user.texts();
+    ASSERT_EQ(shown.size(), 3) << shown.join(QStringLiteral("\n---\n")).toStdString();
+    for (const QString& text : shown) {
+        EXPECT_EQ(user.texts(MessageKind::Question).count(text), 3) << "the same question each time";
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Cannot connect to the database.\nServer : 127.0.0.1,1\nDatabase : OTEL\n")))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral("\n\nYes: Database Operations, No: Try Again, Cancel: Quit")));
+        EXPECT_FALSE(text.contains(kPassword));
+    }
+}
+
+TEST_F(StartupTest, ADatabaseChosenInTheDialogLetsTheStartGoOn)
+{
+    writeDatabaseIni(dir.path(), kDownServer, QStringLiteral("OTEL"));
+    TFSDM sdm{{}};
+    // As the dialog does when the embedded engine is chosen.
+    sdm.showDatabaseOperations = [this] {
+        writeDatabaseIni(dir.path(), QStringLiteral("(embedded)"), QString());
+        return true;
+    };
+    user.answerYesNoCancel(YesNoCancel::Yes);
+    DataModuleCreate(sdm);
+    EXPECT_EQ(user.texts(MessageKind::Question).size(), 1);
+    EXPECT_EQ(user.events().size(), 1) << user.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(sdm.HotelName, QStringLiteral("VOSKUDEMO"));
+}
+
+TEST_F(StartupTest, WithoutWindowsAServerThatIsDownIsOneErrorForTheCaller)
+{
+    writeDatabaseIni(dir.path(), kDownServer, QStringLiteral("OTEL"));
+    TFSDM sdm{{}};
+    try {
+        DataModuleCreate(sdm);
+        ADD_FAILURE() << "the start went on";
+    } catch (const DatabaseUnreachable& e) {
+        const QString text = QString::fromUtf8(e.what());
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Cannot connect to the database.\nServer : 127.0.0.1,1\nDatabase : OTEL\n")));
+        EXPECT_FALSE(text.contains(kPassword));
+    }
+    EXPECT_TRUE(user.events().isEmpty()) << user.texts().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(StartupTest, AFailedReadOfTheHotelRowAddsNoPlaceholder)
