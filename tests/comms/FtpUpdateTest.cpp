@@ -266,7 +266,7 @@ TEST_F(FtpUpdateTest, TheConnectionWindowFollowsEveryStep)
         EXPECT_EQ(window.mmGelmedi->toPlainText(),
                   local(QStringLiteral("RPR/YOK.RPR")) + QStringLiteral(" alınamadı..Nedeni: FTP sitesinde bu dosya yok "));
         window.show();
-        EXPECT_TRUE(window.grab().save(QStringLiteral("/tmp/reports-ftp.png")));
+        EXPECT_TRUE(window.grab().save(dir.filePath(QStringLiteral("reports-ftp.png"))));
     }
     // The window is gone before the connection ends; its last status has nowhere to go.
     connection.reset();
