@@ -61,11 +61,17 @@ void connectDatabase(TFSDM& sdm)
 {
     for (;;) {
         QString reason;
-        try {
-            sdm.DB.open();
-            return;
-        } catch (const std::exception& error) {
-            reason = QString::fromUtf8(error.what());
+        if (sdm.IsSqlServer && sdm.DatabaseName.isEmpty()) {
+            // A server's default database is not the hotel's.
+            reason = platform::systemLanguageIsTurkish() ? QStringLiteral("Database.Ini bir veritabanı adı vermiyor.")
+                                                         : QStringLiteral("Database.Ini names no database.");
+        } else {
+            try {
+                sdm.DB.open();
+                return;
+            } catch (const std::exception& error) {
+                reason = QString::fromUtf8(error.what());
+            }
         }
         const QString text = unreachableText(sdm, reason);
         if (!sdm.showDatabaseOperations)

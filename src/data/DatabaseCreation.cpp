@@ -129,7 +129,6 @@ bool CreateSqlDatabase(QString name)
     if (script.trimmed().isEmpty()) {
         FSDM->ADOdb.close();
         ui().showMessage(Translated(QStringLiteral("DB\\dbscript.sql Bulunamadi ; Database Yaratilmaz.")));
-        LoadDatabaseSettings();
         return false;
     }
     bool created = false;
@@ -140,9 +139,10 @@ bool CreateSqlDatabase(QString name)
         FSDM->ADOdb.close();
     }
     // Only a database that exists may be announced or become the default.
+    // The settings are as they were: reading them again would only try again
+    // when they name no database (the first start).
     if (!created) {
         reportNotCreated(name);
-        LoadDatabaseSettings();
         return false;
     }
     offerAsDefault(name);

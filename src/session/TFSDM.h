@@ -147,6 +147,9 @@ public:
 
     // Creates a hotel database on the configured server; true when it exists afterwards.
     std::function<bool(const QString& name)> createDatabase;
+    // The first start made (or failed to make) the demo database: the settings
+    // are read again at every connection, the making is tried once.
+    bool demoDatabaseTried = false;
 
 private:
     void installConnectionHandlers();

@@ -1,4 +1,5 @@
 #include "app/Initialisation.h"
+#include "data/DatabaseCreation.h"
 #include "core/ProgramFolder.h"
 #include "core/ScriptedUserInterface.h"
 #include "db/Engine.h"
@@ -162,17 +163,46 @@ TEST_F(StartupTest, ADatabaseChosenInTheDialogLetsTheStartGoOn)
 
 TEST_F(StartupTest, WithoutWindowsAServerThatIsDownIsOneErrorForTheCaller)
 {
-    writeDatabaseIni(dir.path(), kDownServer, QStringLiteral("OTEL"));
+    // Without a database name the first start would make the demo database there.
+    for (const QString& database : {QStringLiteral("OTEL"), QString()}) {
+        SCOPED_TRACE(database.toStdString());
+        writeDatabaseIni(dir.path(), kDownServer, database);
+        user.clear();
+        TFSDM sdm{{}};
+        sdm.createDatabase = CreateSqlDatabase;
+        try {
+            DataModuleCreate(sdm);
+            ADD_FAILURE() << "the start went on";
+        } catch (const DatabaseUnreachable& e) {
+            const QString text = QString::fromUtf8(e.what());
+            EXPECT_TRUE(text.startsWith(QStringLiteral("Cannot connect to the database.\nServer : 127.0.0.1,1\nDatabase : ")
+                                        + database + QLatin1Char('\n')))
+                << text.toStdString();
+            EXPECT_FALSE(text.contains(kPassword));
+        }
+        EXPECT_TRUE(user.events().isEmpty()) << user.texts().join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+TEST_F(StartupTest, ADemoDatabaseTheServerRefusesIsReportedOnceAndTheStartEnds)
+{
+    writeDatabaseIni(dir.path(), QStringLiteral("(embedded)"), QString());
+    QDir(dir.path()).mkpath(QStringLiteral("DB"));
+    QFile script(QDir(dir.path()).filePath(QStringLiteral("DB/dbscript.sql")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("CREATE DATABASE [OTELADI] BOZUK\r\nGO\r\n");
+    script.close();
     TFSDM sdm{{}};
+    sdm.createDatabase = CreateSqlDatabase;
     try {
         DataModuleCreate(sdm);
         ADD_FAILURE() << "the start went on";
     } catch (const DatabaseUnreachable& e) {
-        const QString text = QString::fromUtf8(e.what());
-        EXPECT_TRUE(text.startsWith(QStringLiteral("Cannot connect to the database.\nServer : 127.0.0.1,1\nDatabase : OTEL\n")));
-        EXPECT_FALSE(text.contains(kPassword));
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Cannot connect to the database.\nServer : (embedded)\nDatabase : \n"
+                                                              "Database.Ini names no database."));
     }
-    EXPECT_TRUE(user.events().isEmpty()) << user.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(user.texts().filter(QStringLiteral("VOSKUDEMO Named Database Could Not Be Created.")).size(), 1)
+        << user.texts().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(StartupTest, AFailedReadOfTheHotelRowAddsNoPlaceholder)
