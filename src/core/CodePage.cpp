@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
 
 namespace kb {
 namespace {
@@ -18,6 +19,18 @@ const char* icuName(CodePage::Id codePage)
     return "windows-1254";
 }
 
+// ICU's own substitution skips "default ignorable" characters (U+FEFF, U+200B,
+// ...) without a trace; every character the code page lacks becomes '?', so
+// that a name never loses a character on its way to a file.
+void substituteEveryMissing(const void*, UConverterFromUnicodeArgs* args, const UChar*, int32_t, UChar32,
+                            UConverterCallbackReason reason, UErrorCode* error)
+{
+    if (reason > UCNV_IRREGULAR)
+        return;
+    *error = U_ZERO_ERROR;
+    ucnv_cbFromUWriteSub(args, 0, error);
+}
+
 // One converter per call: converters are cheap to open (ICU shares their tables)
 // and must not be shared between threads.
 class Converter {
@@ -28,6 +41,8 @@ public:
         converter_ = ucnv_open(icuName(codePage), &status);
         if (U_SUCCESS(status))
             ucnv_setSubstChars(converter_, "?", 1, &status);
+        if (U_SUCCESS(status))
+            ucnv_setFromUCallBack(converter_, substituteEveryMissing, nullptr, nullptr, nullptr, &status);
         if (U_FAILURE(status)) {
             ucnv_close(converter_);
             throw std::runtime_error(std::string("Code page converter unavailable: ") + icuName(codePage)

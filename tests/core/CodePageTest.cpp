@@ -28,6 +28,8 @@ TEST_P(CodePageTest, MissingCharactersBecomeQuestionMarks)
     // Cyrillic, CJK and an emoji (two UTF-16 units, one character) are in neither code page.
     const QByteArray bytes = CodePage::encode(QStringLiteral("aжb中c😀d"), GetParam().codePage);
     EXPECT_EQ(bytes, QByteArray("a?b?c?d"));
+    // Invisible ones too (a byte-order mark, a zero-width space).
+    EXPECT_EQ(CodePage::encode(QStringLiteral("a\uFEFFb\u200Bc"), GetParam().codePage), QByteArray("a?b?c"));
 }
 
 TEST_P(CodePageTest, PlainAsciiAndEmptyTextsPassUnchanged)
