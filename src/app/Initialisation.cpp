@@ -13,6 +13,7 @@
 #include "data/SqlLiterals.h"
 #include "data/SqlRoutines.h"
 #include "data/TDDSet.h"
+#include "grid/GridLocalizer.h"
 #include "platform/Locale.h"
 #include "platform/SystemNames.h"
 #include "session/DatabaseSettings.h"
@@ -193,6 +194,18 @@ void readStatementSwitches(TFSDM& sdm)
              QStringLiteral("0"));
 }
 
+// Step 21: the lists speak Turkish when the program does and the site keeps
+// the localizer file; a file that cannot be read leaves them as they are.
+void localizeGrids(const TFSDM& sdm)
+{
+    if (sdm.TranslationOn)
+        return;
+    if (!switchOn(QStringLiteral("Genel"), QStringLiteral("Formlarda Turkce Aktif"), kOn))
+        return;
+    constexpr int turkish = 1055;
+    grid::LocalizeGridTexts(deliveredFile(QStringLiteral("DB/Turkce.ini")), turkish);
+}
+
 } // namespace
 
 void DataModuleCreate(TFSDM& sdm)
@@ -237,6 +250,8 @@ void DataModuleCreate(TFSDM& sdm)
     EnsureFrameworkTables();
     // 20.
     readStatementSwitches(sdm);
+    // 21.
+    localizeGrids(sdm);
 }
 
 double ExchangeRate(const QString& currencyCode, QString rateKind, const QDate& date)

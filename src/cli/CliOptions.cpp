@@ -1,5 +1,9 @@
 #include "cli/Verbs.h"
 
+#include "core/UserInterface.h"
+#include "data/SqlRoutines.h"
+#include "session/Messages.h"
+#include "session/TFSDM.h"
 #include "users/PasswordPrompts.h"
 
 #include <QProcessEnvironment>
@@ -30,6 +34,19 @@ std::optional<int> intOption(QStringList& args, const QString& name)
         throw UsageError{name + QStringLiteral(" needs a whole number")};
     args.remove(at, 2);
     return value;
+}
+
+bool callerSelectAllowed(const QString& sql)
+{
+    if (FSDM->UserLevel != 7) {
+        ui().showError(Translated(QStringLiteral("Bu İşlemi Yapmak İçin Yetkiniz Yok !")));
+        return false;
+    }
+    if (!IsSelectText(sql.trimmed())) {
+        ui().showError(QStringLiteral("--sql needs a SELECT statement."));
+        return false;
+    }
+    return true;
 }
 
 bool withPasswordFrom(const QString& variable, const std::function<bool()>& ask)

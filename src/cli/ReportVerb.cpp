@@ -1,7 +1,9 @@
+#include "cli/ExportView.h"
 #include "cli/Verbs.h"
 
+#include "banded/FastReportRuns.h"
+
 #include "core/UserInterface.h"
-#include "data/SqlRoutines.h"
 #include "data/TDDSet.h"
 #include "data/dataset/DataSetError.h"
 #include "reports/TemplateFiles.h"
@@ -11,6 +13,7 @@
 #include "session/Messages.h"
 #include "session/TFSDM.h"
 
+#include <QScopeGuard>
 #include <QTextStream>
 
 namespace kb::cli {
@@ -21,14 +24,29 @@ namespace {
 // template may choose the printer by its own setting).
 class LinesHost : public TextReportHost {
 public:
+    explicit LinesHost(QString pdfFile) : pdfFile_(std::move(pdfFile)) {}
+
     void showScreen(const QString&, const QStringList& text) override { keep(text); }
+    // Output kind 1: the automatic layout, written to the PDF.
+    void showAutoLayout(const QString& fileName, data::DataSet* header) override
+    {
+        ExportView view(banded::ExportFormat::Pdf, pdfFile_);
+        banded::setFastReportView(&view);
+        const auto restore = qScopeGuard([] { banded::setFastReportView(nullptr); });
+        banded::RunAutoLayoutReport(fileName, header);
+        shown = view.written();
+        laidOut = true;
+    }
     void saveTextFile(const QStringList& text) override { keep(text); }
     void printRaw(const QStringList& text, const QString&, const QString&) override { keep(text); }
 
     QStringList lines;
     bool shown = false;
+    bool laidOut = false;
 
 private:
+    QString pdfFile_;
+
     void keep(const QStringList& text)
     {
         lines = text;
@@ -58,20 +76,16 @@ int runReportVerb(const QStringList& arguments)
     QStringList args = arguments;
     const QString sql = textOption(args, QStringLiteral("--sql"));
     const QString outFile = textOption(args, QStringLiteral("--out"));
-    if (args.size() != 1 || args.first().startsWith(QLatin1String("--")))
-        throw UsageError{QStringLiteral("report TEMPLATE [--sql \"SELECT ...\"] [--out FILE]")};
+    const QString pdfFile = textOption(args, QStringLiteral("--pdf"));
+    if (args.size() != 1 || args.first().startsWith(QLatin1String("--")) || (!outFile.isEmpty() && !pdfFile.isEmpty()))
+        throw UsageError{QStringLiteral("report TEMPLATE [--sql \"SELECT ...\"] [--out FILE | --pdf FILE]")};
 
-    // A statement of the caller's reaches the database as it stands: like the
-    // sql verb, only the highest level may give one, and it must be a query.
-    if (!sql.isEmpty() && (FSDM->UserLevel != 7 || !IsSelectText(sql.trimmed()))) {
-        ui().showError(FSDM->UserLevel != 7 ? Translated(QStringLiteral("Bu İşlemi Yapmak İçin Yetkiniz Yok !"))
-                                           : QStringLiteral("--sql needs a SELECT statement."));
+    if (!sql.isEmpty() && !callerSelectAllowed(sql))
         return Failed;
-    }
 
     data::TDDSet rows;
     data::DataSet* dataSet = nullptr;
-    LinesHost host;
+    LinesHost host(pdfFile);
     setTextReportHost(&host);
     try {
         if (!sql.isEmpty()) {
@@ -80,7 +94,7 @@ int runReportVerb(const QStringList& arguments)
             rows.open();
             dataSet = &rows;
         }
-        FSDM->ListOutputKind = 0;
+        FSDM->ListOutputKind = pdfFile.isEmpty() ? 0 : 1;
         RunTextReport(args.first(), dataSet, dataSet);
     } catch (const reports::TextReportError& error) {
         ui().showError(error.text());
@@ -92,6 +106,12 @@ int runReportVerb(const QStringList& arguments)
     setTextReportHost(nullptr);
     if (!host.shown)
         return Failed;  // the reason has been shown
+    if (!pdfFile.isEmpty()) {
+        if (host.laidOut)
+            return Done;
+        ui().showError(args.first() + QStringLiteral(": this template has no automatic layout."));
+        return Failed;
+    }
     return writeLines(host.lines, outFile) ? Done : Failed;
 }
 

@@ -22,9 +22,17 @@ int runUpgradeVerb(const QStringList& args);
 // param get SECTION KEY [DEFAULT] | param set SECTION KEY VALUE
 int runParamVerb(const QStringList& args);
 
-// report TEMPLATE [--sql TEXT] [--out FILE]: the text report of a template in
-// "Tsr" over the statement's rows (or the template's own query line).
+// report TEMPLATE [--sql TEXT] [--out FILE | --pdf FILE]: the text report of a
+// template in "Tsr" over the statement's rows (or the template's own query
+// line); with --pdf its automatic banded layout as a PDF.
 int runReportVerb(const QStringList& args);
+// fr DESIGN [--sql SELECT] (--pdf FILE | --png PREFIX | --xlsx FILE): a banded
+// design of the report folder over the statement's rows, written to a file.
+int runFrVerb(const QStringList& args);
+
+// export (--sql TEXT | --table NAME) [--title TEXT] --out FILE: the desk's
+// spreadsheet export (.xlsx) or its CSV file (.csv) of the rows.
+int runExportVerb(const QStringList& args);
 
 // guests [--reservations] [--in-house]: the card station's guest list.
 int runGuestsVerb(const QStringList& args);
@@ -44,6 +52,11 @@ int runLocateVerb(const QStringList& args);
 // is a UsageError.
 QString textOption(QStringList& args, const QString& name);
 std::optional<int> intOption(QStringList& args, const QString& name);
+
+// A statement of the caller's reaches the database as it stands: like the sql
+// verb, only the highest rights level may give one, and it must be a query.
+// False (the refusal shown) otherwise.
+bool callerSelectAllowed(const QString& sql);
 
 // Runs Ask with every password prompt answered from the environment variable
 // when it is set (even empty); otherwise the prompts go to the terminal.

@@ -10,9 +10,11 @@
 #include "session/TFSDM.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 #include <functional>
 #include <map>
+#include <memory>
 
 using namespace kb;
 
@@ -30,8 +32,13 @@ const char* const kUsage =
     "  upgrade                          run the start-up sequence on the configured database\n"
     "  param get SECTION KEY [DEFAULT]  print a parameter\n"
     "  param set SECTION KEY VALUE      change a parameter and print it\n"
-    "  report TEMPLATE [--sql TEXT] [--out FILE]\n"
+    "  report TEMPLATE [--sql TEXT] [--out FILE | --pdf FILE]\n"
     "                                   run the text report of a template in Tsr\n"
+    "                                   (--pdf: its automatic banded layout)\n"
+    "  fr DESIGN [--sql SELECT] (--pdf FILE | --png PREFIX | --xlsx FILE)\n"
+    "                                   render a banded design of the report folder\n"
+    "  export (--sql TEXT | --table NAME) [--title TEXT] --out FILE.xlsx|FILE.csv\n"
+    "                                   write the rows as the desk's spreadsheet export\n"
     "  script TEXT                      run a command script with the menus' functions\n"
     "  guests [--reservations] [--in-house]\n"
     "                                   list the card station's guests\n"
@@ -59,11 +66,27 @@ bool startSystemDataModule(TFSDM& sdm)
     return false;
 }
 
+// The banded reports draw text, which needs the graphical side of Qt; the
+// command line never shows a window, so it draws off screen.
+std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[])
+{
+    bool banded = false;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        banded = banded || arg == "fr" || arg == "--pdf";
+    }
+    if (!banded)
+        return std::make_unique<QCoreApplication>(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(ApplicationTitle);
     cli::CliUserInterface terminal;
     setUserInterface(&terminal);
@@ -75,6 +98,8 @@ int main(int argc, char* argv[])
         {QStringLiteral("upgrade"), cli::runUpgradeVerb},
         {QStringLiteral("param"), cli::runParamVerb},
         {QStringLiteral("report"), cli::runReportVerb},
+        {QStringLiteral("fr"), cli::runFrVerb},
+        {QStringLiteral("export"), cli::runExportVerb},
         {QStringLiteral("guests"), cli::runGuestsVerb},
         {QStringLiteral("card"), cli::runCardVerb},
         {QStringLiteral("keys"), cli::runKeysVerb},

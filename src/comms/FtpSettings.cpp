@@ -12,14 +12,18 @@ namespace {
 
 const QString kSection = QStringLiteral("ftp params");
 
-QString shippedPassword()
+QString shippedSetting(const QString& key)
 {
     const QString file = deliveredFile(QStringLiteral("Defaults.Ini"));
     return GetIniSetting(QFileInfo(file).path() + QLatin1Char('/'), QStringLiteral("Defaults"), QStringLiteral("FTP Params"),
-                         QStringLiteral("Password"), QString());
+                         key, QString());
 }
 
+QString shippedPassword() { return shippedSetting(QStringLiteral("Password")); }
+
 } // namespace
+
+QString FtpUploadCode() { return shippedSetting(QStringLiteral("Upload Code")); }
 
 QString RemoteRootFor(int programKind, const QString& programCode)
 {

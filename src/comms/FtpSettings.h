@@ -17,6 +17,11 @@ struct FtpSettings {
     static FtpSettings read();
 };
 
+// The code that sending a report design to the server asks for (Defaults.Ini,
+// section "FTP Params", key "Upload Code"); empty when the setting is missing,
+// which refuses every upload.
+QString FtpUploadCode();
+
 // The remote root of a program kind and code: a product folder twice.
 QString RemoteRootFor(int programKind, const QString& programCode);
 

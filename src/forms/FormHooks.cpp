@@ -30,6 +30,20 @@ FormMenuHook& formMenuHook()
     return hook;
 }
 
+FormExportHook& formExportHook()
+{
+    static FormExportHook hook{
+        [](const grid::GridTableView&, ListExportFormat, const QString&) -> QString {
+            ShowNotYetAvailable(QStringLiteral("Liste Gönder"));
+            return {};
+        },
+        [](data::DataSet&, const QString&) { ShowNotYetAvailable(QStringLiteral("Excel")); },
+        [](data::DataSet&, const QString&) { ShowNotYetAvailable(QStringLiteral("Excel")); },
+        [](QWidget&, data::DataSet&, data::DataSet*, grid::GridTableView&) { ShowNotYetAvailable(QStringLiteral("Ya&zdır")); },
+    };
+    return hook;
+}
+
 FormScriptFactory& formScriptFactory()
 {
     static FormScriptFactory factory = [](QWidget&, const QString&) -> FormScript* { return nullptr; };

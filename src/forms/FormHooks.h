@@ -6,6 +6,13 @@
 class QMenuBar;
 class QWidget;
 
+namespace kb::data {
+class DataSet;
+}
+namespace kb::grid {
+class GridTableView;
+}
+
 namespace kb::forms {
 
 // The eight action rights of a data form.
@@ -54,6 +61,21 @@ struct FormMenuHook {
     std::function<void(QWidget& form)> designMenu;
 };
 FormMenuHook& formMenuHook();
+
+// Where the data forms hand their lists to the report subsystem. Default:
+// not available yet.
+enum class ListExportFormat { Spreadsheet, Html, Xml, Text };
+struct FormExportHook {
+    // Writes the grid's rows to BasePath plus the format's extension and
+    // returns the path written; throws UserError when it cannot.
+    std::function<QString(const grid::GridTableView& grid, ListExportFormat format, const QString& basePath)> exportGrid;
+    // The spreadsheet export of a dataset's visible fields, and of all its fields.
+    std::function<void(data::DataSet& dataSet, const QString& title)> exportDataSet;
+    std::function<void(data::DataSet& dataSet, const QString& title)> exportDetailDataSet;
+    // The report picker over the form's list, its detail and the list's grid.
+    std::function<void(QWidget& form, data::DataSet& list, data::DataSet* detail, grid::GridTableView& listGrid)> chooseReport;
+};
+FormExportHook& formExportHook();
 
 // The form script of a data form, filled by the script designer. A form
 // without one (the default) runs nothing.

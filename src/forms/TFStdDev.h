@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/FormHooks.h"
 #include "forms/StdFormController.h"
 #include "forms/StdFormView.h"
 
@@ -129,6 +130,10 @@ private:
     void showFormRights();
     void showSql();
     void copySelection();
+    grid::GridTableView* activePageGrid() const;
+    void exportActiveGrid(ListExportFormat format);
+    void exportListToSpreadsheet();
+    void exportDetailToSpreadsheet();
     void pasteClipboard();
     void toggleGrouping();
     void toggleListFooter();

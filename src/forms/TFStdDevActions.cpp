@@ -5,6 +5,7 @@
 #include "data/TDDSet.h"
 #include "data/dataset/DataSetError.h"
 #include "forms/FormDesignCommands.h"
+#include "forms/FormHooks.h"
 #include "grid/GridTableView.h"
 #include "session/Messages.h"
 
@@ -73,7 +74,10 @@ void TFStdDev::buildActions()
         }
     });
     addAction("AListele", QStringLiteral("&Listele"), {}, reporting(QStringLiteral("&Listele")));
-    addAction("AYazdir", QStringLiteral("Ya&zdır"), {}, printing(QStringLiteral("Ya&zdır")));
+    addAction("AYazdir", QStringLiteral("Ya&zdır"), {}, [this, &c] {
+        if (!c.refused(c.rights.print))
+            formExportHook().chooseReport(*this, *tDBG, TDBD, *DBG);
+    });
     addAction("AFilitre", QStringLiteral("&Filitrele"), {}, [this] {
         if (currentPage() == FormPage::Detail)
             data::ReopenDataSet(*TDBD);
@@ -87,7 +91,14 @@ void TFStdDev::buildActions()
     addAction("ADgeri", QStringLiteral("Geri"), {}, [&c] { c.GoBack(); });
     addAction("ADYenile", QStringLiteral("Yenile"), {}, [this] { data::ReopenDataSet(*TDBD); });
     addAction("ADYazdir", QStringLiteral("Yazdyr"), {}, printing(QStringLiteral("Yazdyr")));
-    addAction("ADexcel", QStringLiteral("Excel"), {}, reporting(QStringLiteral("Excel")));
+    // Exporting runs only with the right of the list button.
+    const auto exporting = [&c](const std::function<void()>& run) {
+        return [&c, run] {
+            if (!c.refused(c.rights.report))
+                run();
+        };
+    };
+    addAction("ADexcel", QStringLiteral("Excel"), {}, exporting([this] { exportDetailToSpreadsheet(); }));
     addAction("ATumunuSec", QStringLiteral("Tümünü Seç"), QKeySequence(QStringLiteral("Ctrl+A")), [this] { DBG->selectAll(); });
     addAction("ATumBirak", QStringLiteral("Tüm Seçimleri Kaldır"), {}, [this] { DBG->clearSelection(); });
     addAction("ACopyClip", QStringLiteral("Seçili Olanları Clipboarda Kopyala"), {}, [this] { copySelection(); });
@@ -110,12 +121,13 @@ void TFStdDev::buildActions()
         if (formRightsHook().askOperationPassword(QStringLiteral("Rapor Tasarıma Giriş Şifresi")))
             later(QStringLiteral("Rapor Tasarım"))();
     });
-    addAction("AExceleGonder", QStringLiteral("Listeyi Excel e Gonder"), {}, reporting(QStringLiteral("Listeyi Excel e Gonder")));
-    addAction("AHTMLGonder", QStringLiteral("Listeyi HTML Gönder"), {}, reporting(QStringLiteral("Listeyi HTML Gönder")));
-    addAction("AXMLGonder", QStringLiteral("Listeyi XML e Gönder"), {}, reporting(QStringLiteral("Listeyi XML e Gönder")));
+    addAction("AExceleGonder", QStringLiteral("Listeyi Excel e Gonder"), {},
+              exporting([this] { exportActiveGrid(ListExportFormat::Spreadsheet); }));
+    addAction("AHTMLGonder", QStringLiteral("Listeyi HTML Gönder"), {}, exporting([this] { exportActiveGrid(ListExportFormat::Html); }));
+    addAction("AXMLGonder", QStringLiteral("Listeyi XML e Gönder"), {}, exporting([this] { exportActiveGrid(ListExportFormat::Xml); }));
     addAction("ATextGonder", QStringLiteral("Listeyi Text Olarak Gönder"), {},
-              reporting(QStringLiteral("Listeyi Text Olarak Gönder")));
-    addAction("AElExcel", QStringLiteral("Zenvaro Excele Aktarym"), {}, reporting(QStringLiteral("Zenvaro Excele Aktarym")));
+              exporting([this] { exportActiveGrid(ListExportFormat::Text); }));
+    addAction("AElExcel", QStringLiteral("Zenvaro Excele Aktarym"), {}, exporting([this] { exportListToSpreadsheet(); }));
     addAction("AShowSQL", QString(), {}, [this] { showSql(); })->setIconText(QStringLiteral("SQL"));
     addAction("AFormTasKaydet", QStringLiteral("Kolon Tasarımını Kaydet"), {}, [this] {
         if (ColumnLayoutSaveAllowed())

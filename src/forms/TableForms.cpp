@@ -1,11 +1,13 @@
 #include "forms/TableForms.h"
 
+#include "data/Schema.h"
 #include "data/SqlLiterals.h"
 #include "data/SqlRoutines.h"
 #include "data/TDDSet.h"
 #include "data/dataset/DataSetError.h"
 #include "forms/TFStdDev.h"
 #include "grid/GridTableView.h"
+#include "session/DatabaseSettings.h"
 #include "session/Messages.h"
 #include "session/TFSDM.h"
 
@@ -13,6 +15,7 @@
 #include <QEvent>
 #include <QHash>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <memory>
 
@@ -95,6 +98,17 @@ void addFilter(data::TDDSet& dataSet, const QString& filter)
     dataSet.eFilter = dataSet.eFilter.trimmed().isEmpty() ? filter : dataSet.eFilter + QStringLiteral(" AND ") + filter;
 }
 
+// A failed open of the record's list may be a table this site never had:
+// the table is made (or its missing fields added) and opened again.
+void reopenOrRepair(data::TDDSet& list)
+{
+    try {
+        data::ReopenDataSet(list);
+    } catch (const std::exception&) {
+        EnsureDataSetTable(list);
+    }
+}
+
 // Prepares a data form for its mode, as the opening routine does.
 void prepareMode(TFStdDev& form, int mode, const QString& filter)
 {
@@ -108,7 +122,7 @@ void prepareMode(TFStdDev& form, int mode, const QString& filter)
         list.insert();
     } else if (mode == RecordMode) {
         addFilter(list, filter);
-        data::ReopenDataSet(list);
+        reopenOrRepair(list);
         if (list.isEmpty()) {
             ShowWarning(QStringLiteral("Aradığınız kayıt olmadığından yeni kayıt açılacaktır!"));
             list.insert();
@@ -120,6 +134,29 @@ void prepareMode(TFStdDev& form, int mode, const QString& filter)
         addFilter(list, filter);
     }
 }
+
+// An open window of a registered class, whatever its kind.
+QDialog* dialogNamed(const QString& name)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == name)
+            if (auto* dialog = qobject_cast<QDialog*>(widget))
+                return dialog;
+    return nullptr;
+}
+
+// Every opening limits the rows to the login branch anew.
+void resetBranchFilter()
+{
+    if (!FSDM)
+        return;
+    FSDM->BranchFilter = FSDM->LoginBranchId.isEmpty()
+                           ? QStringLiteral(" 1=1 ")
+                           : QStringLiteral(" (SUBEID=0") + FSDM->LoginBranchId + QStringLiteral(" OR SUBEID IS NULL OR SUBEID=0) ");
+}
+
+// Tabs of open forms only while the site has them on.
+bool tabsOn() { return !FSDM || FSDM->MdiOn; }
 
 } // namespace
 
@@ -141,15 +178,23 @@ int OpenRegisteredForm(const QString& className, int mode, bool modal, const QSt
         return 0;
     }
     const QString formName = className.mid(1);
-    if (!modal) {
-        if (QWidget* open = formNamed(formName)) {
+    const bool tabbed = !modal && tabsOn();
+    if (QDialog* open = dialogNamed(formName)) {
+        if (tabbed) {
             bringToFront(*open);
             AddFormTab(*open);
             return 0;
         }
+        // A modal or untabbed opening starts from a fresh form.
+        RemoveFormTab(formName);
+        delete open;
     }
-    std::unique_ptr<QDialog> form(factory());
-    auto* dataForm = qobject_cast<TFStdDev*>(form.get());
+    // Guarded: an opening from inside this form may free it first.
+    QPointer<QDialog> form(factory());
+    const auto freeForm = qScopeGuard([&form] { delete form.data(); });
+    form->setObjectName(formName);
+    resetBranchFilter();
+    auto* dataForm = qobject_cast<TFStdDev*>(form.data());
     if (!rightForMode(form->windowTitle(), mode, dataForm != nullptr)) {
         ShowInfo(refusal(form->windowTitle()));
         return 0;
@@ -157,6 +202,8 @@ int OpenRegisteredForm(const QString& className, int mode, bool modal, const QSt
     const bool prepared = TFStdDev::runGuarded([&] {
         if (dataForm)
             prepareMode(*dataForm, mode, filter);
+        else
+            RecordFormName(form->windowTitle());
     });
     if (!prepared)
         return 0;
@@ -164,10 +211,12 @@ int OpenRegisteredForm(const QString& className, int mode, bool modal, const QSt
         form->setModal(true);
         return form->exec();
     }
-    QDialog* window = form.release();
+    QDialog* window = form.data();
+    form.clear();
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
-    AddFormTab(*window);
+    if (tabbed)
+        AddFormTab(*window);
     return 0;
 }
 

@@ -20,11 +20,13 @@ using FormFactory = std::function<QDialog*()>;
 void RegisterFormClass(const QString& className, FormFactory factory);
 bool IsFormClassRegistered(const QString& className);
 
-// Opens a registered form class: a data form in a mode (-1 new record, 0
-// list, 1 the record the filter selects, others the list with the filter),
-// modal or as a window with its tab on the bar of open forms, after the right
-// for the mode. Returns the modal result (0 when refused, not modal, or the
-// class is not registered, which is said).
+// Opens a registered form class, the one way forms are opened: a data form in
+// a mode (-1 new record, 0 list, 1 the record the filter selects, others the
+// list with the filter), modal, or as a window with its tab on the bar of open
+// forms while tabs are on (otherwise a modal or untabbed opening frees an open
+// form of that name first), after the right for the mode. Returns the modal
+// result (0 when refused, not modal, or the class is not registered, which is
+// said).
 int OpenRegisteredForm(const QString& className, int mode, bool modal, const QString& filter);
 
 // The main window that holds the bar of open forms; none: no bar.

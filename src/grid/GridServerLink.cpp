@@ -15,7 +15,7 @@ void showFailure(const std::exception& error) { ui().showError(data::errorText(e
 } // namespace
 
 GridServerLink::GridServerLink(GridTableView& view, data::TDDSet& dataSet, const QString& defaultTop)
-    : QObject(&view), dataSet_(&dataSet), defaultTop_(defaultTop), ownOrder_(dataSet.eOrder)
+    : QObject(&view), view_(view), dataSet_(&dataSet), defaultTop_(defaultTop), ownOrder_(dataSet.eOrder)
 {
     connect(&view, &GridTableView::filterChanged, this, &GridServerLink::filterChanged);
     connect(&view, &GridTableView::sortChanged, this, &GridServerLink::sortChanged);
@@ -28,7 +28,9 @@ void GridServerLink::filterChanged(const QString& condition)
     try {
         ApplyGridFilter(*dataSet_, condition, defaultTop_);
     } catch (const data::SilentAbort&) {
+        view_.rejectFilterChange();
     } catch (const std::exception& error) {
+        view_.rejectFilterChange();
         showFailure(error);
     }
 }
@@ -40,7 +42,9 @@ void GridServerLink::sortChanged(const QString& order)
     try {
         ApplyGridOrder(*dataSet_, order.isEmpty() ? ownOrder_ : order);
     } catch (const data::SilentAbort&) {
+        view_.rejectSortChange();
     } catch (const std::exception& error) {
+        view_.rejectSortChange();
         showFailure(error);
     }
 }

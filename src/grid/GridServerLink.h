@@ -15,7 +15,8 @@ class GridTableView;
 // sort change of the view reopens the dataset on the server with the new
 // user filter and order (an unfiltered list cut at DefaultTop rows, a
 // filtered one never; no sort at all gives back the dataset's own order).
-// An error while reopening is shown and the previous list stays.
+// An error while reopening is shown, and the previous list stays with the
+// view showing its filter and order again.
 class GridServerLink : public QObject {
     Q_OBJECT
 
@@ -26,6 +27,7 @@ private:
     void filterChanged(const QString& condition);
     void sortChanged(const QString& order);
 
+    GridTableView& view_;
     QPointer<data::TDDSet> dataSet_;
     QString defaultTop_;
     QString ownOrder_;

@@ -391,26 +391,23 @@ QString GridTableView::captionOf(const QString& fieldName) const
 
 void GridTableView::setFilter(const FilterList& filter)
 {
-    const FilterList previous = filter_;
     filter_ = filter;
     filterRowTexts_.clear();
-    translateFilter(previous);
+    translateFilter();
 }
 
 void GridTableView::setColumnFilter(const QString& fieldName, const FilterCriterion& criterion)
 {
-    const FilterList previous = filter_;
     setColumnCriterion(filter_, fieldName, criterion);
     filterRowTexts_.remove(key(fieldName));
-    translateFilter(previous);
+    translateFilter();
 }
 
 void GridTableView::clearColumnFilter(const QString& fieldName)
 {
-    const FilterList previous = filter_;
     removeColumnCriterion(filter_, fieldName);
     filterRowTexts_.remove(key(fieldName));
-    translateFilter(previous);
+    translateFilter();
 }
 
 void GridTableView::clearFilter() { setFilter({}); }
@@ -420,7 +417,7 @@ void GridTableView::setFilterActive(bool active)
     if (active == filterActive_)
         return;
     filterActive_ = active;
-    translateFilter(filter_);
+    translateFilter();
 }
 
 void GridTableView::setFilterRowText(const QString& fieldName, const QString& text)
@@ -429,7 +426,6 @@ void GridTableView::setFilterRowText(const QString& fieldName, const QString& te
     const data::Field* field = model_->fieldAt(logical);
     if (!field)
         return;
-    const FilterList previous = filter_;
     const std::optional<FilterItem> item = filterRowItem(*field, text);
     if (item)
         setColumnCriterion(filter_, fieldName, FilterCriterion{*item});
@@ -439,7 +435,7 @@ void GridTableView::setFilterRowText(const QString& fieldName, const QString& te
         filterRowTexts_.remove(key(fieldName));
     else
         filterRowTexts_.insert(key(fieldName), text);
-    translateFilter(previous);
+    translateFilter();
 }
 
 QString GridTableView::filterRowText(const QString& fieldName) const { return filterRowTexts_.value(key(fieldName)); }
@@ -466,24 +462,44 @@ void GridTableView::focusFilterRow()
     header().editFilterCell(logical);
 }
 
-void GridTableView::translateFilter(const FilterList& previous)
+void GridTableView::translateFilter()
 {
     QString sql;
     if (const data::DataSet* ds = dataSet(); ds && filterActive_) {
         try {
             sql = GridFilterSql(filter_, *ds);
         } catch (const GridSqlError& error) {
-            filter_ = previous;
+            restoreAcceptedFilter();
             ui().showError(error.text());
             return;
         }
     }
     refreshFilterBox();
     header().viewport()->update();
-    if (sql == filterSql_)
-        return;
-    filterSql_ = sql;
-    emit filterChanged(sql);
+    if (sql != filterSql_) {
+        filterSql_ = sql;
+        filterRejected_ = false;
+        emit filterChanged(sql);
+        if (filterRejected_)
+            return;
+    }
+    acceptedFilter_ = {filter_, filterActive_, filterRowTexts_, filterSql_};
+}
+
+void GridTableView::restoreAcceptedFilter()
+{
+    filter_ = acceptedFilter_.filter;
+    filterActive_ = acceptedFilter_.active;
+    filterRowTexts_ = acceptedFilter_.rowTexts;
+    filterSql_ = acceptedFilter_.sql;
+    refreshFilterBox();
+    header().viewport()->update();
+}
+
+void GridTableView::rejectFilterChange()
+{
+    filterRejected_ = true;
+    restoreAcceptedFilter();
 }
 
 void GridTableView::setFilterBoxMode(FilterBoxMode mode)
@@ -556,10 +572,23 @@ void GridTableView::setSortOrder(const SortOrder& order)
     }
     sort_ = order;
     header().viewport()->update();
-    if (sql == orderSql_)
-        return;
-    orderSql_ = sql;
-    emit sortChanged(sql);
+    if (sql != orderSql_) {
+        orderSql_ = sql;
+        sortRejected_ = false;
+        emit sortChanged(sql);
+        if (sortRejected_)
+            return;
+    }
+    acceptedSort_ = sort_;
+    acceptedOrderSql_ = orderSql_;
+}
+
+void GridTableView::rejectSortChange()
+{
+    sortRejected_ = true;
+    sort_ = acceptedSort_;
+    orderSql_ = acceptedOrderSql_;
+    header().viewport()->update();
 }
 
 // Grouping and footers ----------------------------------------------------

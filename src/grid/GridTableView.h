@@ -5,7 +5,7 @@
 #include "grid/GridLayout.h"
 #include "grid/GridModel.h"
 #include "grid/GridSort.h"
-#include "grid/GridTexts.h"
+#include "grid/GridLocalizer.h"
 
 #include <QHash>
 #include <QPointer>
@@ -104,6 +104,12 @@ public:
     void clickColumnHeader(const QString& fieldName, SortClick click);
     QString orderSql() const { return orderSql_; }
 
+    // The server refused the change just handed on (from a slot of
+    // filterChanged or sortChanged): the view shows again the filter or order
+    // of the list it still shows, without another signal.
+    void rejectFilterChange();
+    void rejectSortChange();
+
     // Grouping and footers.
     void setGroupByBoxVisible(bool visible);
     bool groupByBoxVisible() const;
@@ -164,7 +170,8 @@ private:
     HeaderColumnState headerState(int logical) const;
     QString captionOf(const QString& fieldName) const;
     void filterEdited();
-    void translateFilter(const FilterList& previous);
+    void translateFilter();
+    void restoreAcceptedFilter();
     void onFilterTextCommitted(int logical, const QString& text);
     void onSortClicked(int logical, SortClick click);
     void onModelReset();
@@ -186,7 +193,7 @@ private:
     GridGroupByBox* groupBox_;
     GridFooter* footer_;
     GridFilterBox* filterBox_;
-    GridTexts texts_;
+    GridTexts texts_ = StartingGridTexts();
 
     std::vector<GridColumn> columnState_;   // per model column: width and visibility kept over resets
     QStringList columnOrder_;               // field names left to right
@@ -194,13 +201,24 @@ private:
     bool autoWidth_ = false;
     bool autoEdit_ = false;
 
+    struct FilterState {
+        FilterList filter;
+        bool active = true;
+        QHash<QString, QString> rowTexts;   // by upper-cased field name
+        QString sql;
+    };
     FilterList filter_;
     bool filterActive_ = true;
     QHash<QString, QString> filterRowTexts_;   // by upper-cased field name
     QString filterSql_;
+    FilterState acceptedFilter_;   // what the list shows
+    bool filterRejected_ = false;
     FilterBoxMode filterBoxMode_ = FilterBoxMode::WhenNotEmpty;
     SortOrder sort_;
     QString orderSql_;
+    SortOrder acceptedSort_;
+    QString acceptedOrderSql_;
+    bool sortRejected_ = false;
     QSet<QString> collapsedGroups_;
     bool followingDataSet_ = false;
 };

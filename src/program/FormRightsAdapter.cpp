@@ -21,7 +21,6 @@ public:
     int menuItemCount() const override { return menu_ ? int(menu_->actions().size()) : 0; }
     void setMenuItemEnabled(int index, bool enabled) override { menu_->actions().at(index)->setEnabled(enabled); }
     int showModal() override { return 0; }
-    void showOrRestore() override {}
 
     forms::FormRights formRights() const
     {

@@ -192,11 +192,11 @@ QString DetailBand::fieldText(int m, const DetailColumn& column)
         return HourMinuteText(*field);
     if (!IsDetailNumeric(type))
         return field->displayText();
-    if (field->isNull())
-        return {};
-    const double value = field->asFloat();
+    // A NULL amount prints as 0 and adds nothing.
+    const double value = field->isNull() ? 0 : field->asFloat();
     const bool counted = !context_.trialBalance || (codeField_ && codeField_->asString().size() == 3);
-    accumulate(m, value, counted);
+    if (!field->isNull())
+        accumulate(m, value, counted);
     const int decimals = type == db::FieldType::Currency ? 2 : column.decimals;
     QString text = FormatReportNumber(column.scaling.apply(value), decimals);
     if (column.debitCredit)

@@ -46,13 +46,11 @@ DetailColumn readColumn(const FieldSpan& span, QString text)
     }
     if (first == QLatin1Char('~') || first == QLatin1Char('|')) {
         column.marker = first == QLatin1Char('~') ? QLatin1Char('+') : QLatin1Char('>');
+        // Without a digit "~" is a plain "+": no decimals unless the field is money.
         if (second.isDigit()) {
             column.decimals = second.digitValue();
             column.decimalsGiven = true;
             text[1] = QLatin1Char(' ');
-        } else if (first == QLatin1Char('~') && column.computed == DetailColumn::Computed::None) {
-            column.decimals = 2;
-            column.decimalsGiven = true;
         }
     }
     if (first == QLatin1Char('$') || first == kEuro)

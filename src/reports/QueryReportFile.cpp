@@ -50,10 +50,10 @@ QString QueryReportPath(const QString& fileName)
 {
     if (fileName.contains(QLatin1Char('\\')))
         return portablePath(fileName);
-    const QString serverVariant = folderOf(QStringLiteral("RprSS")) + fileName;
+    const QString serverVariant = FileInFolder(folderOf(QStringLiteral("RprSS")), fileName);
     if (FSDM && FSDM->IsSqlServer && QFileInfo::exists(serverVariant))
         return serverVariant;
-    return folderOf(FSDM ? FSDM->RprFolder : QStringLiteral("RPR")) + fileName;
+    return FileInFolder(folderOf(FSDM ? FSDM->RprFolder : QStringLiteral("RPR")), fileName);
 }
 
 std::optional<QueryReportFile> OpenQueryReportFile(const QString& fileName)
@@ -71,8 +71,8 @@ std::optional<QueryReportFile> OpenQueryReportFile(const QString& fileName)
     if (!WriteTextLines(AppFolder(QStringLiteral("Tsr")) + name, report.templateLines))
         ShowError(AppFolder(QStringLiteral("Tsr")) + name + QStringLiteral(": the file cannot be written."));
     if (report.preferredKind == 7
-        && !QFileInfo::exists(folderOf(FSDM ? FSDM->Fr3Folder : QStringLiteral("FR3")) + QueryReportBaseName(name)
-                              + QStringLiteral(".FR3")))
+        && !QFileInfo::exists(FileInFolder(folderOf(FSDM ? FSDM->Fr3Folder : QStringLiteral("FR3")),
+                                           QueryReportBaseName(name) + QStringLiteral(".FR3"))))
         report.preferredKind = 2;
     if (report.preferredKind && FSDM)
         FSDM->ListOutputKind = *report.preferredKind;

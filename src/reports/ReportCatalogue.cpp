@@ -4,6 +4,7 @@
 #include "core/ProgramFolder.h"
 #include "data/ParameterStore.h"
 #include "reports/QueryReportFile.h"
+#include "reports/TemplateFiles.h"
 #include "reports/TextReportError.h"
 #include "session/Messages.h"
 #include "session/TFSDM.h"
@@ -22,7 +23,10 @@ QueryReportDialog queryReportDialog;
 
 QString localPath(const QString& relative) { return programFolder() + portablePath(relative); }
 
-bool existsIn(const QString& folder, const QString& fileName) { return QFileInfo::exists(localPath(folder + QLatin1Char('\\') + fileName)); }
+bool existsIn(const QString& folder, const QString& fileName)
+{
+    return QFileInfo::exists(reports::FileInFolder(localPath(folder), fileName));
+}
 
 QString rprFolder() { return FSDM ? FSDM->RprFolder : QStringLiteral("RPR"); }
 QString fr3Folder() { return FSDM ? FSDM->Fr3Folder : QStringLiteral("FR3"); }
@@ -51,7 +55,7 @@ bool EnsureReportVersion(const QString& fileName, const QString& folder, const Q
         == QLatin1String("0"))
         return false;
     const QString prefix = folder.contains(QLatin1Char('\\')) ? folder : folder + QLatin1Char('\\');
-    const QString path = localPath(prefix + fileName);
+    const QString path = reports::FileInFolder(localPath(prefix), fileName);
     const bool outdated =
         !QFileInfo::exists(path) || GetParam(kVersions, fileName, version) != version;
     if (outdated) {

@@ -1,18 +1,109 @@
 #include "reports/ReportWindowsSetup.h"
 
+#include "banded/FastReportRuns.h"
 #include "comms/FtpUpdate.h"
+#include "core/UserError.h"
+#include "forms/FormHooks.h"
+#include "data/dataset/DataSet.h"
+#include "reports/GridExport.h"
+#include "reports/ReportPickerFiles.h"
+#include "reports/TFRaporSec.h"
+#include "reports/SpreadsheetExport.h"
+#include "session/Messages.h"
 #include "comms/TFStdFtp.h"
 #include "menus/MenuCommands.h"
 #include "reports/ReportCatalogue.h"
 #include "reports/WidgetTextReportHost.h"
 
+#include <QApplication>
+#include <QHash>
+#include <QProgressDialog>
+#include <memory>
+
 namespace kb {
+namespace {
+
+// The windowed program's text report outputs, with the banded reports for
+// the automatic layout (kind 1) and a list template's design (kind 5).
+class ProgramTextReportHost : public WidgetTextReportHost {
+public:
+    void showAutoLayout(const QString& fileName, data::DataSet* header) override
+    {
+        banded::RunAutoLayoutReport(fileName, header);
+    }
+    void runFastReport(const QString& designName, data::DataSet* detail) override { banded::RunFastReport(designName, detail); }
+};
+
+// A long export shows how far it got and can be stopped.
+reports::ExportProgress progressWindow(std::unique_ptr<QProgressDialog>& dialog, const QString& title)
+{
+    return [&dialog, title](int done, int total) {
+        if (!dialog && total >= 5000) {
+            dialog = std::make_unique<QProgressDialog>(title, QStringLiteral("İptal"), 0, total, QApplication::activeWindow());
+            dialog->setWindowModality(Qt::WindowModal);
+            dialog->setMinimumDuration(0);
+        }
+        if (dialog) {
+            dialog->setValue(done);
+            QApplication::processEvents();
+            return !dialog->wasCanceled();
+        }
+        return true;
+    };
+}
+
+// The data forms' exports, with their errors shown.
+void installFormExports()
+{
+    using Export = QString (*)(data::DataSet&, const QString&, const reports::ExportProgress&);
+    const auto withProgress = [](Export run) {
+        return [run](data::DataSet& dataSet, const QString& title) {
+            std::unique_ptr<QProgressDialog> dialog;
+            try {
+                run(dataSet, title, progressWindow(dialog, title));
+            } catch (const UserError& error) {
+                ShowError(error.text());
+            }
+        };
+    };
+    forms::FormExportHook& hook = forms::formExportHook();
+    hook.exportDataSet = withProgress(reports::ExportDataSet);
+    hook.exportDetailDataSet = withProgress(reports::ExportDetailDataSet);
+    hook.chooseReport = [](QWidget& form, data::DataSet& list, data::DataSet* detail, grid::GridTableView& listGrid) {
+        TFRaporSec::Sources sources;
+        sources.folder = reports::FormReportFolder(form.objectName());
+        sources.main = &list;
+        sources.detail = detail;
+        sources.balance = form.findChild<data::DataSet*>(QStringLiteral("QBAKIYE"));
+        sources.list = &listGrid;
+        TFRaporSec picker(sources, &form);
+        picker.exec();
+    };
+    hook.exportGrid = [](const grid::GridTableView& view, forms::ListExportFormat format, const QString& basePath) {
+        static const QHash<forms::ListExportFormat, reports::GridExportFormat> formats{
+            {forms::ListExportFormat::Spreadsheet, reports::GridExportFormat::Spreadsheet},
+            {forms::ListExportFormat::Html, reports::GridExportFormat::Html},
+            {forms::ListExportFormat::Xml, reports::GridExportFormat::Xml},
+            {forms::ListExportFormat::Text, reports::GridExportFormat::Text},
+        };
+        try {
+            return reports::ExportGrid(view, formats.value(format), basePath);
+        } catch (const UserError& error) {
+            ShowError(error.text());
+            return QString();
+        }
+    };
+}
+
+} // namespace
 
 void InstallReportWindows()
 {
-    static WidgetTextReportHost host;
+    static ProgramTextReportHost host;
     setTextReportHost(&host);
     comms::setFtpWindowFactory(comms::TFStdFtp::open);
+    installFormExports();
+    menus::menuScriptHooks().runFastReport = banded::RunFastReport;
     menus::menuScriptHooks().runQueryReport = [](const QString& fileName) { RunQueryReport(fileName, QStringLiteral("1.0")); };
 }
 

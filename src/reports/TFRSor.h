@@ -17,7 +17,6 @@ public:
     QWidget* window() override { return this; }
     users::FormKind formKind() const override { return users::FormKind::Other; }
     int showModal() override { return exec(); }
-    void showOrRestore() override { showNormal(); }
 
     static users::FormClass formClass();
     // The answer of users of level 6 and above; everyone else shows the report.

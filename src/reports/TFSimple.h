@@ -21,7 +21,6 @@ public:
     QWidget* window() override { return this; }
     users::FormKind formKind() const override { return users::FormKind::SimpleDialog; }
     int showModal() override { return exec(); }
-    void showOrRestore() override { showNormal(); }
 
     QWidget* content;  // the descendant's controls go here
     QLabel* pnlTitle;

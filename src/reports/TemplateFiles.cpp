@@ -16,13 +16,21 @@ QString TemplatePath(const QString& fileName)
     QString name = fileName;
     name.replace(QLatin1Char('\\'), QLatin1Char('/'));
     name = name.section(QLatin1Char('/'), -1);
-    const QString exact = folder.filePath(name);
-    if (name.isEmpty() || name == QLatin1String("..") || QFile::exists(exact))
+    if (name.isEmpty() || name == QLatin1String(".."))
+        return folder.filePath(name);
+    return FileInFolder(folder.path(), name);
+}
+
+QString FileInFolder(const QString& folder, const QString& fileName)
+{
+    const QDir dir(folder);
+    const QString exact = dir.filePath(fileName);
+    if (QFile::exists(exact))
         return exact;
-    const QStringList candidates = folder.entryList(QDir::Files);
+    const QStringList candidates = dir.entryList(QDir::Files);
     for (const QString& candidate : candidates) {
-        if (candidate.compare(name, Qt::CaseInsensitive) == 0)
-            return folder.filePath(candidate);
+        if (candidate.compare(fileName, Qt::CaseInsensitive) == 0)
+            return dir.filePath(candidate);
     }
     return exact;
 }

@@ -13,6 +13,10 @@ namespace kb::reports {
 // in case is taken.
 QString TemplatePath(const QString& fileName);
 
+// The path of FileName in Folder; when no file has exactly that name, an
+// existing one whose name differs only in case (files copied from Windows).
+QString FileInFolder(const QString& folder, const QString& fileName);
+
 // The lines of a text file (Windows-1254, or UTF-8 when it is valid UTF-8);
 // nullopt when it cannot be read. A last line end adds no empty line.
 std::optional<QStringList> ReadTextLines(const QString& path);

@@ -1,11 +1,16 @@
 #include "reports/TextReportHost.h"
 
 #include "core/ProgramFolder.h"
+#include "core/UserError.h"
 #include "core/UserInterface.h"
+#include "data/dataset/DataSet.h"
+#include "reports/DataSetXml.h"
 #include "reports/RawPrinting.h"
+#include "reports/SpreadsheetExport.h"
 #include "reports/TemplateFiles.h"
 #include "session/Messages.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace kb {
@@ -25,9 +30,34 @@ void TextReportHost::showScreen(const QString&, const QStringList&) { notAvailab
 
 void TextReportHost::showAutoLayout(const QString&, data::DataSet*) { notAvailable(QStringLiteral("Ekran II")); }
 
-void TextReportHost::exportSpreadsheet(data::DataSet*, const QString&) { notAvailable(QStringLiteral("Excel")); }
+void TextReportHost::exportSpreadsheet(data::DataSet* detail, const QString& title)
+{
+    if (!detail || !detail->active()) {
+        ShowInfo(Translated(QStringLiteral("Gönderilecek Kayıt Yok ! ")));
+        return;
+    }
+    try {
+        reports::ExportDataSet(*detail, title);
+    } catch (const UserError& error) {
+        ShowError(error.text());
+    }
+}
 
-void TextReportHost::saveXml(data::DataSet*) { notAvailable(QStringLiteral("XML")); }
+void TextReportHost::saveXml(data::DataSet* detail)
+{
+    if (!detail || !detail->active()) {
+        ShowInfo(Translated(QStringLiteral("Gönderilecek Kayıt Yok ! ")));
+        return;
+    }
+    // The fixed file of the sites' exchange, below the program folder rather than the root of a drive.
+    const QString path = programFolder() + QStringLiteral("XMLDosya.XML");
+    try {
+        reports::SaveDataSetXml(*detail, path);
+        ShowInfo(QStringLiteral("XML dosyası kaydedildi: ") + QDir::toNativeSeparators(path));
+    } catch (const UserError& error) {
+        ShowError(error.text());
+    }
+}
 
 void TextReportHost::runFastReport(const QString& designName, data::DataSet*) { notAvailable(designName); }
 

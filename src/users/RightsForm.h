@@ -4,10 +4,6 @@
 
 class QWidget;
 
-namespace kb::data {
-class TDDSet;
-}
-
 namespace kb::users {
 
 // What the rights routines need to know about a form. The kind decides which
@@ -48,22 +44,11 @@ public:
     // the data source.
     virtual void setGridEditing(bool edit, bool insert, bool autoEdit) {}
 
-    // Opening: the page of the page control "PC" (when it has one), whether it
-    // runs modally, whether it was opened to pick a record.
+    // Opening: the page of the page control "PC" (when it has one).
     virtual void setPageIndex(int index) {}
-    virtual void setRunsModally(bool modal) {}
-    virtual void setPicking(bool picking) {}
-    // The form's main dataset; null for a form without one.
-    virtual data::TDDSet* mainDataSet() { return nullptr; }
 
     // Shows the form modally and returns its modal result.
     virtual int showModal() = 0;
-    // Shows the form, or brings it back when it is minimised or hidden.
-    virtual void showOrRestore() = 0;
-    // After a picking run: whether a record was picked, and the first field
-    // of that record.
-    virtual bool recordPicked() const { return false; }
-    virtual QString pickedValue() const { return {}; }
 };
 
 // Standard and classic data forms.

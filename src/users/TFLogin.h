@@ -22,7 +22,6 @@ public:
     QWidget* window() override { return this; }
     FormKind formKind() const override { return FormKind::Other; }
     int showModal() override { return exec(); }
-    void showOrRestore() override { showNormal(); }
 
     QLabel* lblKodu;
     QLabel* lblPwd;

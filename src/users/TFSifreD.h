@@ -18,7 +18,6 @@ public:
     QWidget* window() override { return this; }
     FormKind formKind() const override { return FormKind::SimpleDialog; }
     int showModal() override { return exec(); }
-    void showOrRestore() override { showNormal(); }
 
     QLineEdit* EKodu;
     QLineEdit* EEskiSifre;

@@ -249,6 +249,76 @@ TEST_F(KartbasCliTest, ReportPrintsAGroupedTextReportOfTheDemoHotel)
     EXPECT_EQ(rooms.out, QStringLiteral("N\n20\n"));
 }
 
+// The text of a PDF as poppler's pdftotext reads it.
+QString pdfText(const QString& path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+TEST_F(KartbasCliTest, BandedReportsAreWrittenToFilesFromDesignsAndTemplates)
+{
+    ASSERT_EQ(cli({QStringLiteral("upgrade")}).exitCode, 0);
+    ASSERT_EQ(cli({QStringLiteral("demo-db"), QStringLiteral("--rooms"), QStringLiteral("20"), QStringLiteral("--reservations"),
+                   QStringLiteral("10"), QStringLiteral("--seed"), QStringLiteral("3")}).exitCode, 0);
+    const QDir folder(dir.path());
+    folder.mkpath(QStringLiteral("FR3"));
+    folder.mkpath(QStringLiteral("Tsr"));
+    QFile design(folder.filePath(QStringLiteral("FR3/Odalar.fr3")));
+    ASSERT_TRUE(design.open(QIODevice::WriteOnly));
+    design.write(R"(<TfrxReport><TfrxReportPage Name="Page1">
+      <TfrxMasterData Name="MasterData1" Height="18" DataSet="frDB"><TfrxMemoView Name="No" Width="200" Height="16" Text="Oda [frDB.&quot;ODANO&quot;]"/></TfrxMasterData>
+      <TfrxFooter Name="Footer1" Top="40" Height="18"><TfrxMemoView Name="Say" Width="300" Height="16" Text="Oda sayısı: [COUNT(MasterData1)]"/></TfrxFooter>
+    </TfrxReportPage></TfrxReport>)");
+    design.close();
+    const QString rooms = QStringLiteral("SELECT ODANO FROM ODALAR ORDER BY ODANO");
+
+    const QString pdf = folder.filePath(QStringLiteral("odalar.pdf"));
+    const CliRun fr = cli({QStringLiteral("fr"), QStringLiteral("ODALAR"), QStringLiteral("--sql"), rooms, QStringLiteral("--pdf"), pdf});
+    ASSERT_EQ(fr.exitCode, 0) << fr.err.toStdString();
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Oda 101"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Oda sayısı: 20")));
+    EXPECT_EQ(cli({QStringLiteral("fr"), QStringLiteral("ODALAR"), QStringLiteral("--sql"), rooms, QStringLiteral("--png"),
+                   folder.filePath(QStringLiteral("sayfa"))}).exitCode, 0);
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("sayfa-1.png"))));
+    EXPECT_EQ(cli({QStringLiteral("fr"), QStringLiteral("ODALAR"), QStringLiteral("--sql"), rooms, QStringLiteral("--xlsx"),
+                   folder.filePath(QStringLiteral("odalar.xlsx"))}).exitCode, 0);
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("odalar.xlsx"))));
+
+    EXPECT_EQ(cli({QStringLiteral("fr"), QStringLiteral("ODALAR"), QStringLiteral("--pdf"), pdf, QStringLiteral("--png"), pdf}).exitCode, 2);
+    const CliRun command = cli({QStringLiteral("fr"), QStringLiteral("ODALAR"), QStringLiteral("--sql"), QStringLiteral("DELETE FROM ODALAR"),
+                                QStringLiteral("--pdf"), pdf});
+    EXPECT_EQ(command.exitCode, 1);
+    EXPECT_TRUE(command.err.contains(QStringLiteral("--sql needs a SELECT statement."))) << command.err.toStdString();
+    // A design outside the report folder is not reached.
+    const CliRun outside = cli({QStringLiteral("fr"), QStringLiteral("../Database.Ini"), QStringLiteral("--pdf"),
+                                folder.filePath(QStringLiteral("ini.pdf"))});
+    EXPECT_EQ(outside.exitCode, 1);
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("ini.pdf"))));
+
+    // A text template's automatic layout, kept as the template's design.
+    QFile list(folder.filePath(QStringLiteral("Tsr/TIPLER.LST")));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("  Oda Listesi\r\n\r\n Oda     Kat Yatak Tip\r\n-- --\r\n{[ODANO][KAT][+YATAK][^TIPI    ]}\r\n");
+    list.close();
+    const QString layout = folder.filePath(QStringLiteral("tipler.pdf"));
+    const CliRun report = cli({QStringLiteral("report"), QStringLiteral("TIPLER.LST"), QStringLiteral("--sql"),
+                               QStringLiteral("SELECT ODANO, KAT, YATAK, TIPI FROM ODALAR ORDER BY TIPI, ODANO"), QStringLiteral("--pdf"), layout});
+    ASSERT_EQ(report.exitCode, 0) << report.err.toStdString();
+    const CliRun beds = cli({QStringLiteral("sql"), QStringLiteral("SELECT SUM(YATAK) AS Y FROM ODALAR")});
+    const QString layoutText = pdfText(layout);
+    EXPECT_TRUE(layoutText.contains(QStringLiteral("Oda Listesi"))) << layoutText.toStdString();
+    EXPECT_TRUE(layoutText.contains(QStringLiteral("Yatak")));
+    EXPECT_TRUE(layoutText.contains(QStringLiteral("Yetkili:S")));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\\n\\s+") + beds.out.split(QLatin1Char('\n')).value(1) + QStringLiteral("\\s*\\n"))
+                    .match(layoutText).hasMatch()) << layoutText.toStdString();
+    // An English-speaking user's designs live in FR3_en.
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("FR3_en/TIPLER.FR3"))));
+}
+
 TEST_F(KartbasCliTest, EveryVerbLogsInAndAWrongPasswordIsRefused)
 {
     // The first login of a fresh database makes S (said on standard output).
@@ -353,6 +423,50 @@ TEST_F(KartbasCliTest, ParametersNeedTheRightsOfTheConfigurationTable)
     password = QStringLiteral("1");
     EXPECT_EQ(cli(get).exitCode, 1);
     EXPECT_EQ(cli(set).exitCode, 0);
+}
+
+TEST_F(KartbasCliTest, ExportWritesTheDesksWorkbookOrCsvWithTheRightsOfItsSource)
+{
+    const auto sql = [this](const char* statement) {
+        ASSERT_EQ(cli({QStringLiteral("sql"), QString::fromUtf8(statement)}).exitCode, 0) << statement;
+    };
+    sql("CREATE TABLE NOTLAR (ID int, METIN nvarchar(20))");
+    sql("INSERT INTO NOTLAR VALUES (1, N'Çay \"iki\"')");
+    const QString book = dir.filePath(QStringLiteral("notlar.xlsx"));
+    const CliRun written = cli({QStringLiteral("export"), QStringLiteral("--sql"), QStringLiteral("SELECT * FROM NOTLAR"),
+                                QStringLiteral("--title"), QStringLiteral("Notlar: Aralık"), QStringLiteral("--out"), book});
+    ASSERT_EQ(written.exitCode, 0) << written.err.toStdString();
+    QFile workbook(book);
+    ASSERT_TRUE(workbook.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(workbook.read(2) == "PK");   // a zip, as every .xlsx is
+
+    const QString csv = dir.filePath(QStringLiteral("notlar.csv"));
+    ASSERT_EQ(cli({QStringLiteral("export"), QStringLiteral("--table"), QStringLiteral("NOTLAR"), QStringLiteral("--out"), csv})
+                  .exitCode, 0);
+    QFile text(csv);
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    EXPECT_EQ(text.readAll(), QByteArray("\"ID\";\"METIN\";\r\n\"1\";\"\xc7" "ay \"iki\"\";\r\n"));
+
+    // A clerk may list the table's form but gives no statements.
+    sql("INSERT INTO [USER] (KODU,YETKISI,YGRUBU) VALUES (N'KAT',1,1)");
+    sql("INSERT INTO [USER] (KODU,SIFRESI,GRUBU,YETKISI,YGRUBU) VALUES (N'AYSE',N'1',N'KAT',1,0)");
+    userCode = QStringLiteral("AYSE");
+    password = QStringLiteral("1");
+    const CliRun statement = cli({QStringLiteral("export"), QStringLiteral("--sql"), QStringLiteral("SELECT * FROM NOTLAR"),
+                                  QStringLiteral("--out"), book});
+    EXPECT_EQ(statement.exitCode, 1);
+    EXPECT_EQ(statement.err.trimmed(), QStringLiteral("Bu İşlemi Yapmak İçin Yetkiniz Yok !"));
+    EXPECT_EQ(cli({QStringLiteral("export"), QStringLiteral("--table"), QStringLiteral("NOTLAR"), QStringLiteral("--out"), csv})
+                  .exitCode, 0);
+    userCode = QStringLiteral("S");
+    password.clear();
+    sql("INSERT INTO USERD (KODU,FORM,LISTE) VALUES (N'KAT',N'NOTLAR Listesi',0)");
+    userCode = QStringLiteral("AYSE");
+    password = QStringLiteral("1");
+    EXPECT_EQ(cli({QStringLiteral("export"), QStringLiteral("--table"), QStringLiteral("NOTLAR"), QStringLiteral("--out"), csv})
+                  .exitCode, 1);
+    EXPECT_EQ(cli({QStringLiteral("export"), QStringLiteral("--table"), QStringLiteral("NOTLAR;DROP"), QStringLiteral("--out"), csv})
+                  .exitCode, 1);
 }
 
 TEST(RowPrinter, ValuesAsScriptsReadThem)

@@ -297,7 +297,7 @@ TEST_F(StdFormKeysTest, ActionsOfLaterPiecesSaySoAndDoNothing)
     auto form = openForm(QStringLiteral("FKISI"), QStringLiteral("KISILER"));
     const std::pair<const char*, const char*> cases[] = {
         {"AListele", "Listele : bu işlev henüz kullanılamıyor."},
-        {"AExceleGonder", "Listeyi Excel e Gonder : bu işlev henüz kullanılamıyor."},
+        {"AExceleGonder", "Liste Gönder : bu işlev henüz kullanılamıyor."},
         {"AMenuTasarim", "Menu Olustur : bu işlev henüz kullanılamıyor."},
         {"AYetkiler", "TFYetkiTDev : bu işlev henüz kullanılamıyor."},
     };

@@ -233,6 +233,117 @@ TEST_F(OpenFormsTest, ARegisteredFormOpensAsAWindowWithItsTabOnlyWithTheRight)
     EXPECT_EQ(bar->count(), 0);
 }
 
+// The open window of a form name, if any.
+TFStdDev* openWindow(const QString& name)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == name)
+            return qobject_cast<TFStdDev*>(widget);
+    return nullptr;
+}
+
+TEST_F(OpenFormsTest, EachModePreparesTheListBeforeTheModalRun)
+{
+    exec(QStringLiteral("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES ('P','Kart','Port','3')"));
+    struct Case {
+        int mode;
+        QString filter;
+        data::DataSetState state;
+        int records;  // stored rows; a new record is not one yet
+        QStringList warnings;
+    } const cases[] = {
+        {NewRecordMode, {}, data::DataSetState::Insert, 0, {}},
+        {RecordMode, QStringLiteral("KEYNAME='Port'"), data::DataSetState::Edit, 1, {}},
+        {RecordMode, QStringLiteral("KEYNAME='Yok'"), data::DataSetState::Insert, 0,
+         {QStringLiteral("Aradığınız kayıt olmadığından yeni kayıt açılacaktır!")}},
+        {2, QStringLiteral("SECTIONSTR='Kart'"), data::DataSetState::Browse, 1, {}},
+    };
+    for (const Case& c : cases) {
+        user.clear();
+        data::DataSetState state{};
+        int records = -1;
+        onNextModal([&](QDialog& dialog) {
+            data::TDDSet& list = static_cast<TFStdDev&>(dialog).listDataSet();
+            state = list.state();
+            records = list.recordCount();
+            dialog.done(5);
+        });
+        EXPECT_EQ(OpenRegisteredForm(QStringLiteral("TFConfig"), c.mode, true, c.filter), 5) << c.mode;
+        EXPECT_EQ(state, c.state) << c.mode << c.filter.toStdString();
+        EXPECT_EQ(records, c.records) << c.mode << c.filter.toStdString();
+        EXPECT_EQ(user.texts(MessageKind::Warning), c.warnings) << c.mode;
+        EXPECT_EQ(openWindow(QStringLiteral("FConfig")), nullptr);  // freed after the modal run
+    }
+}
+
+TEST_F(OpenFormsTest, RecordModeMakesTheTableTheFormNeeds)
+{
+    RegisterFormClass(QStringLiteral("TFNotlar"), [] {
+        auto* form = new TFStdDev;
+        data::TDDSet& list = form->listDataSet();
+        list.setConnection(&FSDM->DB);
+        list.eTableName = QStringLiteral("NOTLAR");
+        list.addField(QStringLiteral("NOTLARID"), db::FieldType::Integer);
+        list.addField(QStringLiteral("METIN"), db::FieldType::String, 40);
+        return form;
+    });
+    onNextModal([](QDialog& dialog) { dialog.done(1); });
+    EXPECT_EQ(OpenRegisteredForm(QStringLiteral("TFNotlar"), RecordMode, true, QStringLiteral("METIN='x'")), 1);
+    EXPECT_EQ(count(QStringLiteral("NOTLAR")), 0);  // the table exists now
+    EXPECT_EQ(user.texts(MessageKind::Warning),
+              QStringList{QStringLiteral("Aradığınız kayıt olmadığından yeni kayıt açılacaktır!")});
+}
+
+TEST_F(OpenFormsTest, TabsOnlyWhileTheSiteHasThemAndModalOpeningsStartAfresh)
+{
+    sdm().MdiOn = false;
+    OpenRegisteredForm(QStringLiteral("TFConfig"), ListMode, false, QString());
+    QPointer<TFStdDev> first = openWindow(QStringLiteral("FConfig"));
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(OpenFormsBar(false), nullptr);
+    OpenRegisteredForm(QStringLiteral("TFConfig"), ListMode, false, QString());
+    EXPECT_TRUE(first.isNull());  // an untabbed opening frees the open one
+    QPointer<TFStdDev> second = openWindow(QStringLiteral("FConfig"));
+    ASSERT_TRUE(second);
+
+    sdm().MdiOn = true;
+    delete second.data();
+    OpenRegisteredForm(QStringLiteral("TFConfig"), ListMode, false, QString());
+    QPointer<TFStdDev> tabbed = openWindow(QStringLiteral("FConfig"));
+    OpenRegisteredForm(QStringLiteral("TFConfig"), ListMode, false, QString());
+    EXPECT_EQ(openWindow(QStringLiteral("FConfig")), tabbed.data());  // brought back, not made again
+    ASSERT_NE(OpenFormsBar(false), nullptr);
+    EXPECT_EQ(OpenFormsBar(false)->count(), 1);
+
+    bool freshForm = false;
+    onNextModal([&](QDialog& dialog) {
+        freshForm = tabbed.isNull() && dialog.objectName() == QLatin1String("FConfig");
+        dialog.done(0);
+    });
+    OpenRegisteredForm(QStringLiteral("TFConfig"), ListMode, true, QString());
+    EXPECT_TRUE(freshForm);
+    EXPECT_EQ(OpenFormsBar(false)->count(), 0);
+}
+
+TEST_F(OpenFormsTest, EveryOpeningLimitsRowsToTheLoginBranchAnew)
+{
+    struct Case {
+        QString branch;
+        QString filter;
+    } const cases[] = {
+        {QStringLiteral("2"), QStringLiteral(" (SUBEID=02 OR SUBEID IS NULL OR SUBEID=0) ")},
+        {QString(), QStringLiteral(" 1=1 ")},
+    };
+    for (const Case& c : cases) {
+        sdm().LoginBranchId = c.branch;
+        sdm().BranchFilter = QStringLiteral("SUBEID=99");
+        onNextModal([](QDialog& dialog) { dialog.done(0); });
+        OpenRegisteredForm(QStringLiteral("TFConfig"), ListMode, true, QString());
+        EXPECT_EQ(sdm().BranchFilter, c.filter);
+    }
+}
+
 TEST_F(OpenFormsTest, ShownFormsAreRecordedInUsersCfgWhenAsked)
 {
     sdm().SaveFormNameMode = true;

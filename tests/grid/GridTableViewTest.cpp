@@ -6,6 +6,7 @@
 #include "grid/GridFilterSql.h"
 #include "grid/GridGroupByBox.h"
 #include "grid/GridHeader.h"
+#include "grid/GridLocalizer.h"
 #include "grid/GridRowsView.h"
 #include "grid/GridServerLink.h"
 #include "grid/GridTableView.h"
@@ -19,6 +20,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace kb;
@@ -149,6 +151,40 @@ TEST_F(GridTableViewTest, WithTheServerLinkTheListIsReadAgainFiltered)
     EXPECT_EQ(guests->eTop, QStringLiteral("1000"));
 }
 
+// A filter or order the server refuses leaves the list as it was, and the view
+// shows the filter and order of that list again rather than the refused one.
+TEST_F(GridTableViewTest, ARefusedFilterOrSortIsTakenBackInTheView)
+{
+    GridServerLink link(view, *guests, QStringLiteral("1000"));
+    view.setFilterRowText(QStringLiteral("ADI"), QStringLiteral("ahm"));
+    ASSERT_EQ(shownIds(), (QList<int>{1, 2}));
+    const QString acceptedSql = view.filterSql();
+
+    data::Connection& connection = *guests->connection();
+    const auto previousHook = connection.onWillExecute;
+    connection.onWillExecute = [previousHook](data::Connection& c, const QString& sql) {
+        if (sql.contains(QLatin1String("zzz")) || sql.contains(QLatin1String("ORDER BY ODANO")))
+            throw std::runtime_error("refused by the server");
+        if (previousHook)
+            previousHook(c, sql);
+    };
+    view.setFilterRowText(QStringLiteral("ADI"), QStringLiteral("zzz"));
+    EXPECT_EQ(view.filterRowText(QStringLiteral("ADI")), QStringLiteral("ahm"));
+    EXPECT_EQ(view.filterSql(), acceptedSql);
+    EXPECT_EQ(shownIds(), (QList<int>{1, 2}));
+    EXPECT_EQ(user.texts(MessageKind::Error).size(), 1);
+
+    view.clickColumnHeader(QStringLiteral("ODANO"), SortClick::Plain);
+    EXPECT_TRUE(view.sortOrder().empty());
+    EXPECT_EQ(view.orderSql(), QString());
+    EXPECT_EQ(user.texts(MessageKind::Error).size(), 2);
+
+    // The same change, once the server takes it, is handed on again.
+    connection.onWillExecute = previousHook;
+    view.clickColumnHeader(QStringLiteral("ODANO"), SortClick::Plain);
+    EXPECT_EQ(view.orderSql(), QStringLiteral("ODANO"));
+}
+
 TEST_F(GridTableViewTest, HeaderClicksSortOnTheServer)
 {
     guests->eOrder = QStringLiteral("ID");
@@ -171,6 +207,30 @@ TEST_F(GridTableViewTest, HeaderClicksSortOnTheServer)
     EXPECT_EQ(guests->eOrder, QStringLiteral("ID"));
     EXPECT_EQ(shownIds().first(), 1);
     EXPECT_EQ(view.sortOrder().size(), 1u);
+}
+
+// A view made after the localizer file was read speaks its language; keys
+// the file lacks keep the built-in text.
+TEST_F(GridTableViewTest, ANewViewTakesTheLocalizedTexts)
+{
+    QTemporaryDir folder;
+    IniFile file(folder.filePath(QStringLiteral("Turkce.ini")));
+    file.setValue(QStringLiteral("1055"), QStringLiteral("all"), QStringLiteral("(Tümü)"));
+    file.setValue(QStringLiteral("1055"), QStringLiteral("sortAscending"), QStringLiteral("Artan Sırala"));
+    ASSERT_TRUE(file.save());
+    EXPECT_FALSE(LocalizeGridTexts(file.path(), 1033));  // no section of that locale
+    ASSERT_TRUE(LocalizeGridTexts(file.path(), 1055));
+    GridTableView localized;
+    localized.setDataSource(&source);
+    ResetGridTexts();
+    std::unique_ptr<QMenu> values(localized.filterMenuFor(localized.model().columnOf(QStringLiteral("ODANO"))));
+    EXPECT_EQ(values->actions().value(0)->text(), QStringLiteral("(Tümü)"));
+    EXPECT_EQ(values->actions().value(1)->text(), QStringLiteral("(Custom...)"));
+    std::unique_ptr<QMenu> header(localized.contextMenuFor(localized.model().columnOf(QStringLiteral("ODANO"))));
+    EXPECT_NE(action(*header, QStringLiteral("Artan Sırala")), nullptr);
+    // The view made before keeps its texts.
+    std::unique_ptr<QMenu> before(view.filterMenuFor(logical("ODANO")));
+    EXPECT_EQ(before->actions().value(0)->text(), QStringLiteral("(All)"));
 }
 
 TEST_F(GridTableViewTest, TheDropDownOffersTheValuesReadAndTheBlanks)

@@ -259,5 +259,26 @@ TEST_F(DetailBandTest, ConditionsOfTheFilterStandAboveTheColumnHeading)
     EXPECT_EQ(PageHeaderLine2, QStringLiteral("---"));
 }
 
+TEST_F(DetailBandTest, TildeWithoutADigitIsATotalledWholeNumberUnlessMoney)
+{
+    withoutRowCountLine();
+    addSale(QString(), QString(), QString(), QString(), 0, 1234.56, 0, 7.5);
+    addSale(QString(), QString(), QString(), QString(), 0, 10.2, 0, 2);
+    // Money keeps its two decimals; a float is shown whole, in the rows and the total.
+    EXPECT_EQ(simplified(band(QStringLiteral("{[~TUTAR  ][~FIYAT  ][~2TUTAR  ]}"))),
+              (QStringList{"1.235 7,50 1.234,56", "10 2,00 10,20", "=", "1.245 9,50 1.244,76", ""}));
+}
+
+TEST_F(DetailBandTest, ANullAmountPrintsAsZeroAndADebitCreditColumnMarksIt)
+{
+    withoutRowCountLine();
+    exec(QStringLiteral("INSERT INTO SATIS (SIRA, ADI, TUTAR, ADET) VALUES (1, 'x1', NULL, NULL)"));
+    addSale(QString(), QString(), QString(), QStringLiteral("x2"), 3, 5, 0);
+    // A column whose name holds "BA" carries the debit/credit mark.
+    rows(QStringLiteral("SELECT ADI, TUTAR, ADET, TUTAR AS BAKIYE FROM SATIS ORDER BY SIRA"));
+    EXPECT_EQ(simplified(band(QStringLiteral("{[ADI ][$TUTAR  ][+ADET ][$BAKIYE     ]}"))),
+              (QStringList{"x1 0,00 0 0,00 (-)", "x2 5,00 3 5,00 (B)", "=", "5,00 3 5,00", ""}));
+}
+
 } // namespace
 } // namespace kb::test

@@ -133,6 +133,23 @@ TEST_F(ReportCatalogueTest, KindSevenNeedsItsDesignAndServerVariantsArePreferred
     EXPECT_EQ(user.texts(MessageKind::Error).value(0), QStringLiteral("Rapor Dosyasi Bulunamadi : ") + programFile(QStringLiteral("RPR/YOK.RPR")));
 }
 
+TEST_F(ReportCatalogueTest, ReportAndTemplateNamesIgnoreCaseAsOnWindows)
+{
+    writeReport(QStringLiteral("RPR/Satis.Rpr"), {QStringLiteral("SELECT * FROM SATIS"), QStringLiteral("7"), QStringLiteral("[KODU ]")});
+    writeReport(QStringLiteral("FR3/satis.fr3"), {QStringLiteral("<design/>")});
+    const std::optional<QueryReportFile> report = reports::OpenQueryReportFile(QStringLiteral("SATIS.RPR"));
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->sql, QStringLiteral("SELECT * FROM SATIS"));
+    EXPECT_EQ(sdm().ListOutputKind, 7);  // the design was found too
+    EXPECT_EQ(reports::TemplatePath(QStringLiteral("satis.rpr")), programFile(QStringLiteral("Tsr/Satis.Rpr")));
+
+    bool opened = false;
+    setQueryReportDialog([&](const QString&) { opened = true; });
+    automaticUpdate(false);
+    OpenQueryReport(QStringLiteral("satis.RPR"));
+    EXPECT_TRUE(opened);
+}
+
 TEST_F(ReportCatalogueTest, TheListRightLimitsReportsOnlyWhenSwitchedOn)
 {
     sdm().UserGroup = QStringLiteral("RESEPSIYON");
@@ -203,10 +220,10 @@ TEST_F(ReportCatalogueTest, QueryReportsGoToTheChosenOutput)
     EXPECT_EQ(host.saved.size(), 1);
 
     RunQueryReportSql(QStringLiteral("SATIS.RPR"), QStringLiteral("SELECT KODU, ADI FROM SATIS"), 2, QString());
+    EXPECT_EQ(user.openedFiles(), QStringList{programFolder() + QStringLiteral("EXPORT/SATIS.RPR.xlsx")});
     RunQueryReportSql(QStringLiteral("SATIS.RPR"), QStringLiteral("SELECT KODU, ADI FROM SATIS"), 6, QStringLiteral("Başlık"));
     EXPECT_EQ(user.texts(MessageKind::Warning),
-              (QStringList{QStringLiteral("Excel: this output is not available in this program."),
-                           QStringLiteral("SATIS.FR3: this output is not available in this program.")}));
+              (QStringList{QStringLiteral("SATIS.FR3: this output is not available in this program.")}));
     EXPECT_EQ(ReportTitleText, QStringLiteral("Başlık"));
     EXPECT_FALSE(user.busy());
 }

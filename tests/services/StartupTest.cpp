@@ -1,8 +1,10 @@
 #include "app/Initialisation.h"
-#include "data/DatabaseCreation.h"
+#include "core/IniFile.h"
 #include "core/ProgramFolder.h"
 #include "core/ScriptedUserInterface.h"
+#include "data/DatabaseCreation.h"
 #include "db/Engine.h"
+#include "grid/GridLocalizer.h"
 #include "session/TFSDM.h"
 
 #include <QDir>
@@ -63,6 +65,7 @@ TEST_F(StartupTest, FirstStartWritesEveryParameterTheHotelRowAndTheProgramDate)
         {"Sistem", "UZUNSQL logu icin alt limit (3 sn.)", "3"},
         {"Sistem", "Ekranda Listeler Koyu Formatta Gorunsun", "0"},
         {"Onburo Indexleri", "Iliskisel veritabani (Foreign Key) hatalarinin tumunde Duzeltme Ekrani Gelsin", "0"},
+        {"Genel", "Formlarda Turkce Aktif", "1"},
     };
     for (const auto& p : parameters) {
         const QString where = QStringLiteral("PROGNAME='HOTEL' AND SECTIONSTR=N'%1' AND KEYNAME=N'%2'")
@@ -230,6 +233,43 @@ TEST_F(StartupTest, AFailedReadOfTheHotelRowAddsNoPlaceholder)
     EXPECT_NE(second.HotelName, QStringLiteral("VOSKUDEMO"));
     ASSERT_EQ(user.events().size(), 1) << user.texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(user.events().at(0).text.contains(QStringLiteral("deadlocked")));
+}
+
+// The lists take the site's Turkish texts only while the program speaks Turkish
+// and the switch is on.
+TEST_F(StartupTest, ListsSpeakTurkishFromTheSitesLocalizerFile)
+{
+    QDir(dir.path()).mkpath(QStringLiteral("DB"));
+    {
+        IniFile file(dir.filePath(QStringLiteral("DB/Turkce.ini")));
+        file.setValue(QStringLiteral("1055"), QStringLiteral("sortAscending"), QStringLiteral("Artan Sırala"));
+        ASSERT_TRUE(file.save());
+    }
+    const QString english = grid::GridTexts().sortAscending;
+    struct Case {
+        QString language;
+        QString switchValue;
+        QString expected;
+    } const cases[] = {
+        {QStringLiteral("tr"), QStringLiteral("1"), QStringLiteral("Artan Sırala")},
+        {QStringLiteral("tr"), QStringLiteral("0"), english},
+        {QStringLiteral("en"), QStringLiteral("1"), english},
+    };
+    for (const Case& c : cases) {
+        grid::ResetGridTexts();
+        {
+            TFSDM first{{}};
+            DataModuleCreate(first);
+            first.DB.execute(QStringLiteral("UPDATE CONFIG SET VALUESTR='%1' WHERE KEYNAME='Formlarda Turkce Aktif'")
+                                 .arg(c.switchValue));
+        }
+        grid::ResetGridTexts();
+        TFSDM sdm{{}};
+        sdm.LanguageCode = c.language;
+        DataModuleCreate(sdm);
+        EXPECT_EQ(grid::StartingGridTexts().sortAscending, c.expected) << c.language.toStdString() << c.switchValue.toStdString();
+    }
+    grid::ResetGridTexts();
 }
 
 } // namespace

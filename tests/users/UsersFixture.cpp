@@ -50,11 +50,6 @@ TestForm::TestForm(const QString& caption, users::FormKind kind, int menuItems) 
 int TestForm::showModal()
 {
     ++modalRuns;
-    if (dataSet) {
-        stateWhenShown = dataSet->active() ? QString::number(int(dataSet->state())) + QLatin1Char('/')
-                                                 + QString::number(dataSet->recordCount())
-                                           : QStringLiteral("closed");
-    }
     if (onShowModal)
         onShowModal(*this);
     return modalResult;

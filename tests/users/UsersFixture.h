@@ -40,13 +40,7 @@ public:
     void setMenuItemEnabled(int index, bool enabled) override { menu[index] = enabled; }
     void setGridEditing(bool edit, bool insert, bool autoEdit) override { grid = {edit, insert, autoEdit}; }
     void setPageIndex(int index) override { page = index; }
-    void setRunsModally(bool value) override { modal = value; }
-    void setPicking(bool value) override { picking = value; }
-    data::TDDSet* mainDataSet() override { return dataSet; }
     int showModal() override;
-    void showOrRestore() override { ++shown; show(); }
-    bool recordPicked() const override { return picked; }
-    QString pickedValue() const override { return pickedText; }
 
     users::FormKind kind;
     users::ActionRights rights{false, false, false, false, false, false, false, false};
@@ -55,16 +49,9 @@ public:
         bool edit = false, insert = false, autoEdit = false;
     } grid;
     int page = -1;
-    bool modal = false;
-    bool picking = false;
-    data::TDDSet* dataSet = nullptr;
-    int shown = 0;
     int modalResult = 1;
-    bool picked = false;
-    QString pickedText;
     // What the form saw when it was shown modally.
     int modalRuns = 0;
-    QString stateWhenShown;
     // Called at the modal showing, while the form still exists.
     std::function<void(TestForm&)> onShowModal;
 };
