@@ -1,6 +1,7 @@
 #include "app/Initialisation.h"
 
 #include "core/ProgramFolder.h"
+#include "core/UserInterface.h"
 #include "data/DataServices.h"
 #include "data/DatabaseCreation.h"
 #include "data/Logs.h"
@@ -13,6 +14,7 @@
 #include "data/SqlRoutines.h"
 #include "data/TDDSet.h"
 #include "grid/GridLocalizer.h"
+#include "platform/Locale.h"
 #include "platform/SystemNames.h"
 #include "session/DatabaseSettings.h"
 #include "session/Messages.h"
@@ -37,6 +39,54 @@ int numberOr(const QString& text, int fallback)
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     return ok ? value : fallback;
+}
+
+// The failed connection in the user's language: server and database, never the password.
+QString unreachableText(const TFSDM& sdm, QString reason)
+{
+    if (!sdm.LoginPassword.isEmpty())
+        reason.replace(sdm.LoginPassword, QStringLiteral("****"));
+    const bool turkish = platform::systemLanguageIsTurkish();
+    QStringList lines{turkish ? QStringLiteral("Veritabanına bağlanılamadı.") : QStringLiteral("Cannot connect to the database.")};
+    if (sdm.IsSqlServer)
+        lines << QStringLiteral("Server : ") + sdm.ServerName;
+    lines << (turkish ? QStringLiteral("Veritabanı : ") : QStringLiteral("Database : ")) + sdm.DatabaseName << reason;
+    return lines.join(QLatin1Char('\n'));
+}
+
+// Step 2 ends with a working connection: every later step needs it, and a
+// database that cannot be reached is said once here, not by each step. With
+// windows the user may choose another database, try again or quit; without,
+// the caller is told.
+void connectDatabase(TFSDM& sdm)
+{
+    for (;;) {
+        QString reason;
+        if (sdm.IsSqlServer && sdm.DatabaseName.isEmpty()) {
+            // A server's default database is not the hotel's.
+            reason = platform::systemLanguageIsTurkish() ? QStringLiteral("Database.Ini bir veritabanı adı vermiyor.")
+                                                         : QStringLiteral("Database.Ini names no database.");
+        } else {
+            try {
+                sdm.DB.open();
+                return;
+            } catch (const std::exception& error) {
+                reason = QString::fromUtf8(error.what());
+            }
+        }
+        const QString text = unreachableText(sdm, reason);
+        if (!sdm.showDatabaseOperations)
+            throw DatabaseUnreachable(text);
+        const QString choices = platform::systemLanguageIsTurkish()
+                                    ? QStringLiteral("Evet: Veritabanı İşlemleri, Hayır: Tekrar Dene, İptal: Çıkış")
+                                    : QStringLiteral("Yes: Database Operations, No: Try Again, Cancel: Quit");
+        const YesNoCancel answer = ui().askYesNoCancel(text + QStringLiteral("\n\n") + choices);
+        if (answer == YesNoCancel::Cancel)
+            throw HaltRequested();
+        if (answer == YesNoCancel::Yes)
+            sdm.showDatabaseOperations();
+        LoadDatabaseSettings();
+    }
 }
 
 // Step 6: the output kind and the grid styles.
@@ -93,6 +143,10 @@ void prepareFolders(TFSDM& sdm)
 void readHotelName(TFSDM& sdm)
 {
     if (!SqlHasRows(QStringLiteral(" SELECT * FROM OTEL"))) {
+        // A read that failed (reported already) says nothing about the table:
+        // only one that worked and found no row may add the placeholder.
+        if (!sdm.qRapor.active())
+            return;
         data::TDDSet otel;
         otel.eTableName = QStringLiteral("OTEL");
         otel.open();
@@ -169,6 +223,7 @@ void DataModuleCreate(TFSDM& sdm)
 
     // 2.
     LoadDatabaseSettings();
+    connectDatabase(sdm);
     // 3.
     EnsureView(LogListViewVersion, LogListViewName, LogListViewSql, true, false);
     // 4, 5.

@@ -11,7 +11,8 @@ class TFSDM;
 // state before any form exists (settings and connection, the framework's
 // views and tables, the parameters that steer the program, the program date,
 // folders, the hotel's name). Throws HaltRequested when no database can be
-// chosen.
+// chosen or the user quits because it cannot be reached; DatabaseUnreachable
+// when it cannot be reached and no database dialog is set (no windows).
 void DataModuleCreate(TFSDM& sdm);
 
 // The rate of a currency on a date from DOVIZISL; 1 when none is recorded.

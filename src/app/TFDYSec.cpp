@@ -10,6 +10,7 @@
 
 #include <QButtonGroup>
 #include <QDir>
+#include <QFile>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -30,6 +31,33 @@ const QString kServerParams = QStringLiteral("SQL Server Params");
 // The database kinds as Database.Ini keeps them: Jet "0", a server "1"; the
 // embedded engine is a server with the reserved name.
 QString storedDatabaseType(int type) { return type == TFDYSec::Jet ? QStringLiteral("0") : QStringLiteral("1"); }
+
+// Database.Ini as it was, to be put back whole.
+class SettingsFileCopy {
+public:
+    SettingsFileCopy() : path_(programFolder() + QStringLiteral("Database.Ini"))
+    {
+        QFile file(path_);
+        existed_ = file.open(QIODevice::ReadOnly);
+        if (existed_)
+            bytes_ = file.readAll();
+    }
+    void restore() const
+    {
+        if (!existed_) {
+            QFile::remove(path_);
+            return;
+        }
+        QFile file(path_);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes_) != bytes_.size())
+            ui().showError(path_ + QStringLiteral(": ") + file.errorString());
+    }
+
+private:
+    QString path_;
+    QByteArray bytes_;
+    bool existed_ = false;
+};
 
 } // namespace
 
@@ -293,6 +321,9 @@ void TFDYSec::createDatabase()
         EDBName->clear();
         return;
     }
+    // The creation connects with the dialog's server settings; they stay only
+    // when the new database becomes the default (the creation asks).
+    const SettingsFileCopy settingsBefore;
     SetDatabaseIni(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QStringLiteral("1"));
     SetDatabaseIni(kServerParams, QStringLiteral("Server Name"), ESQLServerName->text().trimmed());
     SetDatabaseIni(kServerParams, QStringLiteral("Numeric Pswd Encrypted"), ESQLServerPsd->text());
@@ -301,12 +332,18 @@ void TFDYSec::createDatabase()
     ParamCacheClear();
     LoadDatabaseSettings();
     ProgressBar->setValue(1);
-    if (!FSDM->createDatabase || !FSDM->createDatabase(name)) {
+    const bool created = FSDM->createDatabase && FSDM->createDatabase(name);
+    ParamCacheClear();
+    if (!created || GetDatabaseIni(kServerParams, QStringLiteral("Database Name"), QString()) != name) {
         ProgressBar->setValue(0);
+        settingsBefore.restore();
+        ParamCacheClear();
+        LoadDatabaseSettings();
+        // A database made but not chosen can still be selected from the list.
+        if (created)
+            showDatabases();
         return;
     }
-    ProgressBar->setValue(2);
-    SetDatabaseIni(kServerParams, QStringLiteral("Database Name"), name);
     ProgressBar->setValue(3);
     finishDatabaseChange();
 }

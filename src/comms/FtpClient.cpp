@@ -74,6 +74,11 @@ bool FtpClient::connect(const QString& host, const QString& user, const QString&
     curl_easy_setopt(curl, CURLOPT_URL, base_.toUtf8().constData());
     curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
     connected_ = perform();
+    // The folder the server put us in: renames name their files from it, as transfers do.
+    const char* entryPath = nullptr;
+    loginFolder_ = connected_ && curl_easy_getinfo(curl, CURLINFO_FTP_ENTRY_PATH, &entryPath) == CURLE_OK && entryPath
+                       ? QString::fromUtf8(entryPath)
+                       : QString();
     return connected_;
 }
 
@@ -147,6 +152,13 @@ bool FtpClient::upload(const QString& localPath, const QString& remotePath)
 
 bool FtpClient::command(const QStringList& commands)
 {
+    // A line break in a path would end the command and start another.
+    for (const QString& text : commands) {
+        if (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'))) {
+            error_ = QStringLiteral("a remote path holds a line break");
+            return false;
+        }
+    }
     curl_slist* list = nullptr;
     for (const QString& text : commands)
         list = curl_slist_append(list, text.toUtf8().constData());
@@ -159,11 +171,21 @@ bool FtpClient::command(const QStringList& commands)
     return done;
 }
 
+QString FtpClient::fromLoginFolder(const QString& remotePath) const
+{
+    QString path = remotePath;
+    while (path.startsWith(QLatin1Char('/')))
+        path.remove(0, 1);
+    QString folder = loginFolder_.isEmpty() ? QStringLiteral("/") : loginFolder_;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder + path;
+}
+
 bool FtpClient::rename(const QString& from, const QString& to)
 {
-    // Absolute from the login folder: the connection may still stand in another folder.
-    const auto absolute = [](const QString& path) { return path.startsWith(QLatin1Char('/')) ? path : QLatin1Char('/') + path; };
-    return command({QStringLiteral("RNFR ") + absolute(from), QStringLiteral("RNTO ") + absolute(to)});
+    // Absolute paths: the connection may still stand in the folder of the last transfer.
+    return command({QStringLiteral("RNFR ") + fromLoginFolder(from), QStringLiteral("RNTO ") + fromLoginFolder(to)});
 }
 
 bool FtpClient::makeFolder(const QString& remoteFolder)

@@ -37,11 +37,14 @@ public:
 
 private:
     QString url(const QString& remotePath) const;
+    // The absolute path on the server of a path relative to the login folder.
+    QString fromLoginFolder(const QString& remotePath) const;
     bool perform();
     bool command(const QStringList& commands);
 
     void* curl_ = nullptr;
     QString base_;
+    QString loginFolder_;
     bool connected_ = false;
     QString error_;
 };

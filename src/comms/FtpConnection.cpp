@@ -10,6 +10,19 @@ namespace {
 
 QString slashed(QString path) { return path.replace(QLatin1Char('\\'), QLatin1Char('/')); }
 
+// A name from the server's listing becomes a local path: it must name one
+// file or folder inside the folder being fetched, on Windows too.
+bool plainName(const QString& name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (const QChar c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() < 0x20)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString BackupSuffix() { return QDateTime::currentDateTime().toString(QStringLiteral("dd_MM_yyyy__hh_mm_ss")); }
@@ -118,6 +131,11 @@ bool FtpConnection::DownloadFolder(QString remote, const QString& local)
     }
     bool complete = true;
     for (const FtpClient::Entry& entry : *entries) {
+        if (!plainName(entry.name)) {
+            addFailed(remote + QLatin1Char('/') + entry.name + QStringLiteral(" alınamadı...Nedeni: the name is not a plain file name"));
+            complete = false;
+            continue;
+        }
         const QString remotePath = remote.isEmpty() ? entry.name : remote + QLatin1Char('/') + entry.name;
         const QString localPath = QDir(local).filePath(entry.name);
         if (entry.folder) {

@@ -37,14 +37,14 @@ public:
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
-void runCreationScript(const QString& name)
+void runCreationScript(const QString& script, const QString& name)
 {
     QString dataFolder = AppFolder(QStringLiteral("DBSQL"));
     dataFolder.chop(1);
-    QString script = ReadScriptFile(deliveredFile(QStringLiteral("DB/dbscript.sql")));
-    script.replace(QStringLiteral("OTELADI"), name);
-    script.replace(QStringLiteral("DATADIR"), QDir::toNativeSeparators(dataFolder));
-    for (const data::SqlBatch& batch : data::sqlBatches(script)) {
+    QString text = script;
+    text.replace(QStringLiteral("OTELADI"), name);
+    text.replace(QStringLiteral("DATADIR"), QDir::toNativeSeparators(dataFolder));
+    for (const data::SqlBatch& batch : data::sqlBatches(text)) {
         try {
             FSDM->ADOdb.execute(batch.text);
         } catch (const db::SqlError& e) {
@@ -83,6 +83,12 @@ void offerAsDefault(const QString& name)
     }
 }
 
+void reportNotCreated(const QString& name)
+{
+    ui().showMessage(platform::systemLanguageIsTurkish() ? name + QStringLiteral(" isimli veritabanı yaratılamadı.")
+                                                         : name + QStringLiteral(" Named Database Could Not Be Created."));
+}
+
 // Runs one statement of the setup database's making; a failure is shown and the work goes on.
 void setupStatement(data::TZenvaroDB& connection, const QString& sql)
 {
@@ -119,16 +125,29 @@ bool CreateSqlDatabase(QString name)
     if (DatabaseExists(name))
         return true;
 
+    const QString script = ReadScriptFile(deliveredFile(QStringLiteral("DB/dbscript.sql")));
+    if (script.trimmed().isEmpty()) {
+        FSDM->ADOdb.close();
+        ui().showMessage(Translated(QStringLiteral("DB\\dbscript.sql Bulunamadi ; Database Yaratilmaz.")));
+        return false;
+    }
     bool created = false;
     {
         BusyCursor busy;
-        runCreationScript(name);
+        runCreationScript(script, name);
         created = serverHasExactlyOne(name);
         FSDM->ADOdb.close();
     }
+    // Only a database that exists may be announced or become the default.
+    // The settings are as they were: reading them again would only try again
+    // when they name no database (the first start).
+    if (!created) {
+        reportNotCreated(name);
+        return false;
+    }
     offerAsDefault(name);
     LoadDatabaseSettings();
-    return created;
+    return true;
 }
 
 void CreateJetDatabase()

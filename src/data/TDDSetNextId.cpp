@@ -1,6 +1,7 @@
 #include "data/TDDSet.h"
 
 #include "core/UserInterface.h"
+#include "data/CounterRow.h"
 #include "data/dataset/Connection.h"
 #include "data/dataset/DataSetError.h"
 #include "data/dataset/RecordSql.h"
@@ -18,36 +19,20 @@ QVariant firstValue(db::ExecResult result)
 
 } // namespace
 
-// SIRANO holds the next free number. The increment and the read run in one
-// transaction: the UPDATE locks the counter row, so a second station waits
-// and then reads its own, higher number.
+// A table's counter starts after the highest key already in the table.
 qlonglong TDDSet::NextId()
 {
     const QString table = TableNameFind();
     try {
         takeDefaultConnection();
         Connection& connection = requireConnection();
-        Transaction transaction(connection);
-        const db::ExecResult counted = connection.execute(
-            QStringLiteral("UPDATE SAYACLAR SET SIRANO = SIRANO + 1 WHERE [TABLENAME] = ?"), {table});
-        qlonglong id = 0;
-        if (counted.rowsAffected == 0) {
+        return TakeCounterNumber(connection, table, QStringLiteral("SIRANO + 1"), [&] {
             if (fieldCount() == 0)
                 throw DataSetError(QStringLiteral("The dataset has no fields to number"));
             const QVariant highest = firstValue(connection.execute(
                 QStringLiteral("SELECT MAX(%1) FROM %2").arg(quotedName(field(0).fieldName()), table)));
-            id = highest.isNull() ? 1 : highest.toLongLong() + 1;
-            connection.execute(QStringLiteral("INSERT INTO SAYACLAR ([TABLENAME],SIRANO) VALUES(?,?)"),
-                               {table, id + 1});
-        } else {
-            const QVariant next = firstValue(connection.execute(
-                QStringLiteral("SELECT SIRANO FROM SAYACLAR WHERE [TABLENAME] = ?"), {table}));
-            if (next.isNull())
-                throw DataSetError(QStringLiteral("SAYACLAR holds no number for %1").arg(table));
-            id = next.toLongLong() - 1;
-        }
-        transaction.commit();
-        return id;
+            return highest.isNull() ? qlonglong(1) : highest.toLongLong() + 1;
+        });
     } catch (const std::exception& error) {
         ui().showMessage(QStringLiteral("Sıradaki Fis No Okunamıyor; Sayaclar Dosyasına Bakım Yaptırınız.(")
                          + errorText(error) + QLatin1Char(')'));

@@ -4,6 +4,7 @@
 
 #include "data/SqlLiterals.h"
 #include "data/TDDSet.h"
+#include "data/dataset/Connection.h"
 #include "session/Messages.h"
 #include "session/TFSDM.h"
 
@@ -72,10 +73,25 @@ void MenuRowsTable::remove(const QList<int>& menuIds)
             rows_->deleteRecord();
 }
 
-void MenuRowsTable::save(QList<MenuNode>& roots)
+void MenuRowsTable::save(QList<MenuNode>& roots, const QList<int>& deletedIds)
 {
-    for (MenuNode& node : roots)
-        saveNode(node, nullptr);
+    try {
+        data::Transaction transaction(FSDM->DB);
+        remove(deletedIds);
+        for (MenuNode& node : roots)
+            saveNode(node, nullptr);
+        transaction.commit();
+    } catch (const std::exception&) {
+        // The rows rolled back are still in the dataset: read them again, so
+        // that a retry writes each node once. A table that cannot be read
+        // fails the retry in turn.
+        try {
+            rows_->close();
+            rows_->open();
+        } catch (const std::exception&) {
+        }
+        throw;
+    }
 }
 
 void MenuRowsTable::saveNode(MenuNode& node, const MenuNode* parent)
@@ -106,8 +122,7 @@ SaveOutcome SaveMenuDesign(MenuRowsTable& table, QList<MenuNode>& roots, const Q
     if (!deletedIds.isEmpty()
         && !Confirm(QStringLiteral("Kaldırılan menüler kalıcı olarak silinecektir. Devam edilsin mi ?")))
         return SaveOutcome::KeepOpen;
-    table.remove(deletedIds);
-    table.save(roots);
+    table.save(roots, deletedIds);
     return SaveOutcome::Saved;
 }
 

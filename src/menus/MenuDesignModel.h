@@ -41,14 +41,15 @@ public:
 
     // KOMUT by MENUID.
     QHash<int, QString> commandsById() const;
-    // Deletes the rows (only those; rows of their sub-items stay).
-    void remove(const QList<int>& menuIds);
-    // Writes every node from the top down: a node with a MENUID changes its
-    // row, one without (or whose row has gone) gets a new row, and takes the
-    // row's MENUID so that its children refer to it.
-    void save(QList<MenuNode>& roots);
+    // Deletes the rows of DeletedIds (only those; rows of their sub-items
+    // stay), then writes every node from the top down: a node with a MENUID
+    // changes its row, one without (or whose row has gone) gets a new row, and
+    // takes the row's MENUID so that its children refer to it. One
+    // transaction: a failure throws and leaves TDMENU as it was.
+    void save(QList<MenuNode>& roots, const QList<int>& deletedIds);
 
 private:
+    void remove(const QList<int>& menuIds);
     void saveNode(MenuNode& node, const MenuNode* parent);
 
     QString formName_;

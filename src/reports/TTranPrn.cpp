@@ -32,6 +32,11 @@ bool TTranPrn::Print()
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly))
         return fail(OnOpenFileError, "Error:OpenFile!");
+    // Read whole before the job starts: a file that cannot be read prints nothing, not a part.
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return fail(OnOpenFileError, "Error:ReadFile!");
+    file.close();
 
     const QByteArray title = (DocumentName.isEmpty() ? FileName : DocumentName).toUtf8();
     const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, queue.constData(), title.constData(), 0, nullptr);
@@ -44,24 +49,21 @@ bool TTranPrn::Print()
         return fail(OnStartDocPrinterError, "Error:StartDocPrinter!");
     }
 
-    char buffer[4096];
-    for (;;) {
+    constexpr qsizetype kChunk = 4096;
+    for (qsizetype at = 0; at < bytes.size(); at += kChunk) {
         // The window stays responsive while the queue takes the data.
         QCoreApplication::processEvents();
-        const qint64 count = file.read(buffer, sizeof buffer);
-        if (count <= 0)
-            break;
+        const qsizetype count = qMin(kChunk, bytes.size() - at);
         if (OnAfterReadByte) {
-            for (qint64 at = 0; at < count; ++at)
+            for (qsizetype byte = 0; byte < count; ++byte)
                 OnAfterReadByte(*this);
         }
-        if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, buffer, size_t(count)) != HTTP_STATUS_CONTINUE) {
+        if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, bytes.constData() + at, size_t(count)) != HTTP_STATUS_CONTINUE) {
             cupsFinishDocument(CUPS_HTTP_DEFAULT, queue.constData());
             cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.constData(), job, 0);
             return fail(OnWritePrinterError, "Error:WritePrinter!");
         }
     }
-    file.close();
     if (cupsFinishDocument(CUPS_HTTP_DEFAULT, queue.constData()) != IPP_STATUS_OK)
         return fail(OnWritePrinterError, "Error:EndDocPrinter!");
     if (OnAfterPrint)

@@ -9,7 +9,8 @@ namespace kb {
 // The raw printer: sends the bytes of a file unchanged to a print queue (a
 // CUPS queue here), so that the printer receives the control codes of the
 // text as they are. Errors go to the matching event when one is set, else to
-// a message with the error text when DefaultMessage is on.
+// a message with the error text when DefaultMessage is on. A file that cannot
+// be read whole is an OnOpenFileError ("Error:ReadFile!") and prints nothing.
 class TTranPrn {
 public:
     using Event = std::function<void(TTranPrn&)>;

@@ -62,6 +62,16 @@ void chooseDatabaseOrHalt(TFSDM& sdm)
         throw HaltRequested();
 }
 
+bool serverAnswers()
+{
+    try {
+        ConnectMaster();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 void loadFromDatabaseIni(TFSDM& sdm)
 {
     sdm.IsSqlServer = GetDatabaseIni(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"),
@@ -77,9 +87,12 @@ void loadFromDatabaseIni(TFSDM& sdm)
 
     if (sdm.IsSqlServer) {
         sdm.DatabaseName = GetDatabaseIni(kServerParams, QStringLiteral("Database Name"), QString());
-        if (sdm.DatabaseName.isEmpty() && !sdm.ServerName.isEmpty()) {
-            const bool exists = DatabaseExists(DemoDatabaseName)
-                || (sdm.createDatabase && sdm.createDatabase(DemoDatabaseName));
+        // The demo database is made only on a server that answers; one that
+        // does not is reported once, when the start-up connects.
+        if (sdm.DatabaseName.isEmpty() && !sdm.ServerName.isEmpty() && serverAnswers()) {
+            const bool mayCreate = sdm.createDatabase && !sdm.demoDatabaseTried;
+            sdm.demoDatabaseTried = true;
+            const bool exists = DatabaseExists(DemoDatabaseName) || (mayCreate && sdm.createDatabase(DemoDatabaseName));
             if (exists)
                 SetDatabaseIni(kServerParams, QStringLiteral("Database Name"), DemoDatabaseName);
             sdm.DatabaseName = GetDatabaseIni(kServerParams, QStringLiteral("Database Name"), QString());

@@ -25,6 +25,13 @@ public:
     HaltRequested() : std::runtime_error("halt") {}
 };
 
+// Raised by start-up without windows when the configured database cannot be
+// reached; the text names the server and the database, never the password.
+class DatabaseUnreachable : public std::runtime_error {
+public:
+    explicit DatabaseUnreachable(const QString& text) : std::runtime_error(text.toStdString()) {}
+};
+
 // The system data module: owns the connections, the connection settings and
 // the login state that the whole framework reads. One instance per process (FSDM).
 class TFSDM : public QObject {
@@ -140,6 +147,9 @@ public:
 
     // Creates a hotel database on the configured server; true when it exists afterwards.
     std::function<bool(const QString& name)> createDatabase;
+    // The first start made (or failed to make) the demo database: the settings
+    // are read again at every connection, the making is tried once.
+    bool demoDatabaseTried = false;
 
 private:
     void installConnectionHandlers();

@@ -88,6 +88,17 @@ TFLogin::TFLogin(QWidget* parent) : TFormML(parent)
     };
 }
 
+TFLogin::~TFLogin()
+{
+    // ~QWidget deletes the controls after this dialog's own part is gone; the
+    // focused one loses the focus then, and its signals and events must not
+    // reach this dialog any more.
+    for (QWidget* control : std::initializer_list<QWidget*>{EUserKodu, ESifre, DBLLang, BtnOk, btnCancel}) {
+        control->disconnect(this);
+        control->removeEventFilter(this);
+    }
+}
+
 void TFLogin::showEvent(QShowEvent* event)
 {
     TFormML::showEvent(event);

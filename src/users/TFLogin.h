@@ -17,6 +17,7 @@ class TFLogin : public TFormML, public RightsForm {
     Q_OBJECT
 public:
     explicit TFLogin(QWidget* parent = nullptr);
+    ~TFLogin() override;
 
     QWidget* window() override { return this; }
     FormKind formKind() const override { return FormKind::Other; }

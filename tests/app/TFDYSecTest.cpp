@@ -2,6 +2,7 @@
 #include "core/IniFile.h"
 #include "core/ProgramFolder.h"
 #include "core/ScriptedUserInterface.h"
+#include "data/DatabaseCreation.h"
 #include "session/DatabaseSettings.h"
 #include "session/TFSDM.h"
 
@@ -110,6 +111,30 @@ TEST_F(TFDYSecTest, CreatingRefusesANameThatExists)
     dialog.createDatabase();
     EXPECT_EQ(prompts.texts().last(), QStringLiteral("Please Enter A Different Database Name"));
     EXPECT_TRUE(dialog.findChild<QLineEdit*>(QStringLiteral("EDBName"))->text().isEmpty());
+}
+
+TEST_F(TFDYSecTest, CreatingMakesTheNewDatabaseTheDefaultOnlyWhenTheAnswerIsYes)
+{
+    sdm->createDatabase = CreateSqlDatabase;
+    TFDYSec dialog;
+    dialog.show();
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("EDBName"));
+    auto* list = dialog.findChild<QListWidget*>(QStringLiteral("DBGrid"));
+
+    name->setText(QStringLiteral("OTEL4"));
+    prompts.answerConfirm(false);
+    dialog.createDatabase();
+    EXPECT_EQ(prompts.texts(MessageKind::Question), QStringList{QStringLiteral("Make New Database Default For All Users ?")});
+    EXPECT_EQ(ini(QStringLiteral("SQL Server Params"), QStringLiteral("Database Name")), QStringLiteral("VOSKUDEMO"));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(list->findItems(QStringLiteral("OTEL4"), Qt::MatchExactly).isEmpty()) << "made, and there to be selected";
+
+    name->setText(QStringLiteral("OTEL5"));
+    prompts.answerConfirm(true);
+    dialog.createDatabase();
+    EXPECT_EQ(ini(QStringLiteral("SQL Server Params"), QStringLiteral("Database Name")), QStringLiteral("OTEL5"));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(sdm->DB.defaultDatabaseName().toUpper(), QStringLiteral("OTEL5"));
 }
 
 } // namespace

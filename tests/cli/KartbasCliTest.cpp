@@ -151,7 +151,8 @@ TEST_F(KartbasCliTest, HelpAndVersionPrintOnStandardOutput)
 }
 
 // No SQL Server runs here: a server on a closed port of this computer shows
-// that each verb goes to the ODBC driver of Database.Ini, as a site's would.
+// that each verb goes to the ODBC driver of Database.Ini, as a site's would,
+// and says once that it cannot be reached.
 TEST_F(KartbasCliTest, EveryVerbButDemoDbServesASqlServerDatabaseIni)
 {
     QFile ini(QDir(dir.path()).filePath(QStringLiteral("Database.Ini")));
@@ -174,6 +175,10 @@ TEST_F(KartbasCliTest, EveryVerbButDemoDbServesASqlServerDatabaseIni)
         const std::string said = call.join(QLatin1Char(' ')).toStdString() + ": " + run.err.toStdString();
         EXPECT_EQ(run.exitCode, 1) << said;
         EXPECT_TRUE(run.err.contains(QStringLiteral("[FreeTDS]"))) << said;
+        EXPECT_EQ(run.err.count(QStringLiteral("Unable to connect to data source")), 1) << said;
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("Cannot connect to the database.\nServer : 127.0.0.1,1\nDatabase : OTEL\n")))
+            << said;
+        EXPECT_EQ(run.err.count(QStringLiteral("Cannot connect")), 1) << said;
         EXPECT_FALSE(run.err.contains(QStringLiteral("embedded"))) << said;
         EXPECT_FALSE((run.out + run.err).contains(QStringLiteral("Gizli-Parola-42"))) << said;
     }

@@ -8,18 +8,36 @@ namespace kb::test {
 namespace {
 
 // Files whose names start with "KES" are sent slowly and the connection is
-// dropped while they are under way.
+// dropped while they are under way. The lines of a folder's ".names" file are
+// listed as further files of that folder, as a hostile server would name them.
+// An unconfined account sees the whole server root and starts in its home
+// folder "/home/USER"; a confined one sees only its home, as "/".
 const char* const kServer = R"(
 import os, sys
 from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.filesystems import AbstractedFS
 from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
-root, user, password = sys.argv[1:4]
+root, user, password, confined = sys.argv[1:5]
+home = os.path.join(root, "home", user)
 authorizer = DummyAuthorizer()
-authorizer.add_user(user, password, root, perm="elradfmwMT")
+authorizer.add_user(user, password, home, perm="elradfmwMT")
+class Fs(AbstractedFS):
+    def format_mlsx(self, basedir, listing, perms, facts, ignore_err=True):
+        names = os.path.join(basedir, ".names")
+        yield from AbstractedFS.format_mlsx(self, basedir, [n for n in listing if n != ".names"], perms, facts, ignore_err)
+        if os.path.isfile(names):
+            for name in open(names, encoding="utf-8").read().split("\n"):
+                if name:
+                    yield ("type=file;size=1; %s\r\n" % name).encode("utf8")
 class Dtp(ThrottledDTPHandler):
     write_limit = 64 * 1024
 class Handler(FTPHandler):
+    abstracted_fs = Fs
+    def on_login(self, username):
+        if confined != "1":
+            self.fs.root = root
+            self.fs.cwd = "/home/" + username
     def ftp_RETR(self, file):
         result = FTPHandler.ftp_RETR(self, file)
         if os.path.basename(file).startswith("KES"):
@@ -35,14 +53,15 @@ server.serve_forever()
 
 } // namespace
 
-FtpServer::FtpServer(const QString& user, const QString& password)
+FtpServer::FtpServer(const QString& user, const QString& password, Account account) : home_(QStringLiteral("root/home/") + user)
 {
     // Debian's interpreter carries the server library (python3-pyftpdlib).
     const QString python = QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
                                                                                    : QStringLiteral("python3");
     const QString serverRoot = root_.filePath(QStringLiteral("root"));
-    QDir().mkpath(serverRoot);
-    process_.start(python, {QStringLiteral("-c"), QString::fromLatin1(kServer), serverRoot, user, password});
+    QDir().mkpath(root_.filePath(home_));
+    process_.start(python, {QStringLiteral("-c"), QString::fromLatin1(kServer), serverRoot, user, password,
+                            account == Account::Confined ? QStringLiteral("1") : QStringLiteral("0")});
     if (!process_.waitForStarted(10000)) {
         error_ = QStringLiteral("python3 cannot be started");
         return;
@@ -70,7 +89,9 @@ void FtpServer::stop()
     process_.waitForFinished(5000);
 }
 
-QString FtpServer::path(const QString& relative) const { return root_.filePath(QStringLiteral("root/") + relative); }
+QString FtpServer::path(const QString& relative) const { return root_.filePath(home_ + QLatin1Char('/') + relative); }
+
+QString FtpServer::rootPath(const QString& relative) const { return root_.filePath(QStringLiteral("root/") + relative); }
 
 void FtpServer::put(const QString& relative, const QByteArray& bytes) const
 {
@@ -79,6 +100,15 @@ void FtpServer::put(const QString& relative, const QByteArray& bytes) const
     QFile out(file);
     if (out.open(QIODevice::WriteOnly))
         out.write(bytes);
+}
+
+void FtpServer::listAlso(const QString& folder, const QString& name) const
+{
+    const QString names = path(folder + QStringLiteral("/.names"));
+    QDir().mkpath(QFileInfo(names).path());
+    QFile out(names);
+    if (out.open(QIODevice::Append))
+        out.write(name.toUtf8() + '\n');
 }
 
 } // namespace kb::test

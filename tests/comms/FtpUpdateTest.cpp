@@ -174,6 +174,57 @@ TEST_F(FtpUpdateTest, UploadsKeepTheReplacedRemoteFileUnderADatedName)
     EXPECT_EQ(user.texts(MessageKind::Info), QStringList{QStringLiteral("Dosyalar başarı ile yüklendi.")});
 }
 
+TEST_F(FtpUpdateTest, TheReplacedRemoteFileIsKeptWhereverTheAccountStarts)
+{
+    for (const auto account : {FtpServer::Account::Confined, FtpServer::Account::Unconfined}) {
+        SCOPED_TRACE(account == FtpServer::Account::Confined ? "confined account" : "unconfined account");
+        FtpServer own{kUser, kPassword, account};
+        ASSERT_TRUE(own.ready()) << own.error().toStdString();
+        SetParam(QStringLiteral("ftp params"), QStringLiteral("host"), own.host());
+        own.put(kRoot + QStringLiteral("RPR/R.RPR"), "remote old");
+        writeFile(local(QStringLiteral("RPR/R.RPR")), "local new");
+        comms::FtpConnection connection;
+        ASSERT_TRUE(connection.Connect());
+        // A download first leaves the connection standing in another folder.
+        connection.DownloadFile(kRoot + QStringLiteral("RPR/R.RPR"), local(QStringLiteral("RPR/R.RPR.kopya")));
+        EXPECT_TRUE(connection.UploadFile(kRoot + QStringLiteral("RPR\\R.RPR"), local(QStringLiteral("RPR/R.RPR"))));
+        const QString remoteFolder = own.path(kRoot + QStringLiteral("RPR"));
+        EXPECT_EQ(contents(remoteFolder + QStringLiteral("/R.RPR")), QByteArray("local new"));
+        const QStringList kept = filesLike(remoteFolder, QStringLiteral("R.RPR_"));
+        ASSERT_EQ(kept.size(), 1) << QDir(remoteFolder).entryList(QDir::Files).join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(contents(remoteFolder + QLatin1Char('/') + kept.at(0)), QByteArray("remote old"));
+    }
+}
+
+TEST_F(FtpUpdateTest, ListingNamesWithPathPartsAreRefusedAndReported)
+{
+    const QString folder = kRoot + QStringLiteral("RPRTSR/FMAIN");
+    server.put(folder + QStringLiteral("/A.FR3"), "a");
+    // What the names would reach if they were taken as paths.
+    server.put(kRoot + QStringLiteral("KACAK.FR3"), "escaped");
+    server.put(folder + QStringLiteral("/..\\..\\KACAK.FR3"), "escaped");
+    const QString outside = programFile(QStringLiteral("KACAK.FR3"));
+    const QStringList hostile = {QStringLiteral("../../KACAK.FR3"), outside, QStringLiteral("..\\..\\KACAK.FR3"),
+                                 QStringLiteral("C:KACAK.FR3"), QStringLiteral("ALT/../../../KACAK.FR3")};
+    for (const QString& name : hostile) {
+        if (name != hostile.at(2))
+            server.listAlso(folder, name);
+    }
+    comms::FtpConnection connection;
+    ASSERT_TRUE(connection.Connect());
+    EXPECT_FALSE(connection.DownloadFolder(folder, local(QStringLiteral("RPRTSR/FMAIN"))));
+
+    EXPECT_EQ(contents(local(QStringLiteral("RPRTSR/FMAIN/A.FR3"))), QByteArray("a"));
+    EXPECT_EQ(QDir(local(QStringLiteral("RPRTSR/FMAIN"))).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("A.FR3")});
+    EXPECT_FALSE(QFile::exists(outside));
+    EXPECT_FALSE(QFile::exists(local(QStringLiteral("RPRTSR/KACAK.FR3"))));
+    for (const QString& name : hostile)
+        EXPECT_TRUE(connection.failed().contains(folder + QLatin1Char('/') + name
+                                                 + QStringLiteral(" alınamadı...Nedeni: the name is not a plain file name")))
+            << name.toStdString() << "\n" << connection.failed().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(FtpUpdateTest, AFolderIsFetchedWithItsSubfolders)
 {
     server.put(kRoot + QStringLiteral("RPRTSR/FMAIN/A.FR3"), "a");
@@ -215,7 +266,7 @@ TEST_F(FtpUpdateTest, TheConnectionWindowFollowsEveryStep)
         EXPECT_EQ(window.mmGelmedi->toPlainText(),
                   local(QStringLiteral("RPR/YOK.RPR")) + QStringLiteral(" alınamadı..Nedeni: FTP sitesinde bu dosya yok "));
         window.show();
-        EXPECT_TRUE(window.grab().save(QStringLiteral("/tmp/reports-ftp.png")));
+        EXPECT_TRUE(window.grab().save(dir.filePath(QStringLiteral("reports-ftp.png"))));
     }
     // The window is gone before the connection ends; its last status has nowhere to go.
     connection.reset();

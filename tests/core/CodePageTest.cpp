@@ -28,6 +28,8 @@ TEST_P(CodePageTest, MissingCharactersBecomeQuestionMarks)
     // Cyrillic, CJK and an emoji (two UTF-16 units, one character) are in neither code page.
     const QByteArray bytes = CodePage::encode(QStringLiteral("aжb中c😀d"), GetParam().codePage);
     EXPECT_EQ(bytes, QByteArray("a?b?c?d"));
+    // Invisible ones too (a byte-order mark, a zero-width space).
+    EXPECT_EQ(CodePage::encode(QStringLiteral("a\uFEFFb\u200Bc"), GetParam().codePage), QByteArray("a?b?c"));
 }
 
 TEST_P(CodePageTest, PlainAsciiAndEmptyTextsPassUnchanged)
@@ -37,6 +39,21 @@ TEST_P(CodePageTest, PlainAsciiAndEmptyTextsPassUnchanged)
     EXPECT_EQ(CodePage::decode(ascii.toLatin1(), GetParam().codePage), ascii);
     EXPECT_TRUE(CodePage::encode(QString(), GetParam().codePage).isEmpty());
     EXPECT_TRUE(CodePage::decode(QByteArray(), GetParam().codePage).isEmpty());
+}
+
+TEST_P(CodePageTest, EveryAsciiByteIncludingControlCodesIsKept)
+{
+    QByteArray bytes;
+    for (int code = 0; code < 0x80; ++code)
+        bytes.append(char(code));
+    const QString text = QString::fromLatin1(bytes);
+    EXPECT_EQ(CodePage::encode(text, GetParam().codePage).toHex(' '), bytes.toHex(' '));
+    EXPECT_EQ(CodePage::decode(bytes, GetParam().codePage), text);
+    // Between letters of the upper half too.
+    EXPECT_EQ(CodePage::encode(QStringLiteral("ş\x1cç\x7fı\x1a"), GetParam().codePage).toHex(' '),
+              CodePage::encode(QStringLiteral("ş"), GetParam().codePage).append('\x1c').toHex(' ')
+                  + ' ' + CodePage::encode(QStringLiteral("ç"), GetParam().codePage).append('\x7f').toHex(' ') + ' '
+                  + CodePage::encode(QStringLiteral("ı"), GetParam().codePage).append('\x1a').toHex(' '));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -161,4 +161,20 @@ TEST_F(IniFileTest, SaveReplacesTheFileAndLeavesNoTemporaryFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Test.Ini")});
 }
 
+
+// Found by fuzzing: a section name with a character the code page lacks lost
+// it on save and then stood for another section.
+TEST_F(IniFileTest, ASectionNameKeepsACharacterTheCodePageLacks)
+{
+    writeBytes(QStringLiteral("[SQL Server\uFEFF Params]\r\nDatabase=ESKI\r\n").toUtf8());
+    IniFile ini(path());
+    ASSERT_TRUE(ini.load());
+    ini.setValue(QStringLiteral("SQL Server Params"), QStringLiteral("Database Name"), QStringLiteral("OTEL"));
+    ASSERT_TRUE(ini.save());
+    IniFile again(path());
+    ASSERT_TRUE(again.load());
+    EXPECT_EQ(again.value(QStringLiteral("SQL Server Params"), QStringLiteral("Database Name")), QStringLiteral("OTEL"));
+    EXPECT_EQ(readBytes(), QByteArray("[SQL Server? Params]\r\nDatabase=ESKI\r\n[SQL Server Params]\r\nDatabase Name=OTEL\r\n"));
+}
+
 } // namespace

@@ -426,7 +426,8 @@ TEST_F(StdFormTest, UnsafeFilterValuesAndTabCaptionsStayValues)
 
 TEST_F(StdFormTest, TabCaptionsBecomeConditions)
 {
-    StdFormController& c = openForm(QStringLiteral("FKISI"), QStringLiteral("KISILER"))->controller();
+    auto form = openForm(QStringLiteral("FKISI"), QStringLiteral("KISILER"));
+    StdFormController& c = form->controller();
     c.settings.tabField = QStringLiteral("ODANO");
     const std::pair<const char*, const char*> cases[] = {
         {"&1 101", "ODANO='101'"},

@@ -199,6 +199,39 @@ TEST_F(MenuDesignerTest, AFailedSaveIsShownAndKeepsTheDesignerOpen)
     EXPECT_EQ(user.texts(MessageKind::Error).size(), 1);
 }
 
+TEST_F(MenuDesignerTest, ASaveFailingMidwayChangesNothingAndARetryWritesEachRowOnce)
+{
+    // The database refuses one of the new rows, after others were written.
+    ASSERT_TRUE(onFile(QStringLiteral("CREATE TRIGGER RED BEFORE INSERT ON TDMENU WHEN NEW.CAPTION = 'BOZUK' "
+                                      "BEGIN SELECT RAISE(ABORT, 'BOZUK refused'); END")));
+    const QString before = rows();
+    designer = std::make_unique<TFMenuDesigner>(QStringLiteral("FMain"), *menu);
+    select(item({QStringLiteral("&Araçlar")}));
+    designer->addSubMenu();
+    designer->TreeList->currentItem()->setText(TFMenuDesigner::CaptionColumn, QStringLiteral("Odalar"));
+    select(item({QStringLiteral("&Araçlar")}));
+    designer->addSubMenu();
+    designer->TreeList->currentItem()->setText(TFMenuDesigner::CaptionColumn, QStringLiteral("BOZUK"));
+    select(item({QStringLiteral("Raporlar"), QStringLiteral("Günlük")}));
+    designer->deleteNode();
+    designer->show();
+
+    user.answerConfirm(true);
+    user.answerConfirm(true);
+    designer->accept();
+    EXPECT_TRUE(designer->isVisible());
+    ASSERT_EQ(user.texts(MessageKind::Error).size(), 1);
+    EXPECT_TRUE(user.texts(MessageKind::Error).at(0).contains(QStringLiteral("BOZUK refused")));
+    EXPECT_EQ(rows(), before);
+
+    ASSERT_TRUE(onFile(QStringLiteral("DROP TRIGGER RED")));
+    user.answerConfirm(true);
+    user.answerConfirm(true);
+    designer->accept();
+    EXPECT_EQ(designer->result(), QDialog::Accepted);
+    EXPECT_EQ(rows(), QStringLiteral("&Araçlar<>1:|BOZUK<&Araçlar>0:|Kasa<>0:|Odalar<&Araçlar>0:|Raporlar<>1:"));
+}
+
 TEST_F(MenuDesignerTest, MenuOlusturBuildsDesignsAndBuildsAgain)
 {
     sdm().UserLevel = 7;

@@ -85,7 +85,7 @@ TEST_F(OutputWindowsTest, TheReportScreenShowsTheLinesWithItsSettings)
     EXPECT_EQ(screen.EFB->text(), QStringLiteral("9"));
     EXPECT_EQ(screen.M->font().pointSize(), 9);  // a size that is no number counts as 9
     EXPECT_TRUE(screen.M->isReadOnly());
-    EXPECT_TRUE(screen.grab().save(QStringLiteral("/tmp/reports-cikti.png")));
+    EXPECT_TRUE(screen.grab().save(dir.filePath(QStringLiteral("reports-cikti.png"))));
 
     QTest::keyClick(&screen, Qt::Key_F6);
     EXPECT_EQ(user.texts(MessageKind::Info),
@@ -265,7 +265,7 @@ TEST_F(OutputWindowsTest, SimpleDialogsUnderRightsSaveOnlyWithTheAddRight)
         EXPECT_EQ(setup.statusBar->currentMessage(),
                   QStringLiteral("User : KAT    Form : Ekran ve Yazici Ayarlari  ve  Ekran ve Yazici Ayarlari Menu "));
         if (c.canSave && c.addRight) {
-            EXPECT_TRUE(setup.grab().save(QStringLiteral("/tmp/reports-prnsetup.png")));
+            EXPECT_TRUE(setup.grab().save(dir.filePath(QStringLiteral("reports-prnsetup.png"))));
         }
         setup.close();
     }
@@ -320,11 +320,29 @@ TEST_F(RawPrinterDialogTest, TheScreenPrintsRawToTheQueueChosenFromTheSystemList
 
 TEST_F(RawPrinterDialogTest, CancellingTheDialogPrintsNothing)
 {
-    TFCikti screen(QStringLiteral("X.LST"), {QStringLiteral("Oda 101")});
+    SetStationParam(kPrinter, QStringLiteral("DOS Çıktısında Dar Yazı Komutu Gönder"), QStringLiteral("0"));
+    PageHeaderLine1.clear();
+    PageHeaderLine2.clear();
     const qsizetype before = queue_->output(0).size();
-    QTimer::singleShot(0, [] { qobject_cast<TFDosCikti*>(QApplication::activeModalWidget())->btnVazgec->click(); });
-    QTest::keyClick(&screen, Qt::Key_F5);
-    EXPECT_EQ(queue_->output(0).size(), before);
+    // The queue is chosen, then the dialog cancelled.
+    const auto answerWith = [](bool print) {
+        QTimer::singleShot(0, [print] {
+            auto* dialog = qobject_cast<TFDosCikti*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->PCB->setCurrentIndex(dialog->PCB->findText(queue_->queueName()));
+            (print ? dialog->btnYazdir : dialog->btnVazgec)->click();
+        });
+    };
+    TFCikti cancelled(QStringLiteral("X.LST"), {QStringLiteral("Oda 101")});
+    answerWith(false);
+    QTest::keyClick(&cancelled, Qt::Key_F5);
+
+    // Jobs print in order: once the next one has arrived, a cancelled one would be in front of it.
+    TFCikti printed(QStringLiteral("X.LST"), {QStringLiteral("Oda 102")});
+    answerWith(true);
+    QTest::keyClick(&printed, Qt::Key_F5);
+    const QByteArray expected("Oda 102\r\n\x0c\r\n");
+    EXPECT_EQ(queue_->output(before + expected.size()).mid(before), expected);
 }
 
 } // namespace

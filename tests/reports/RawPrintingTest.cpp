@@ -2,7 +2,9 @@
 #include "ReportFixture.h"
 
 #include "data/ParameterStore.h"
+#include "reports/PrinterCodes.h"
 #include "reports/RawPrinting.h"
+#include "reports/RawSpool.h"
 #include "reports/ReportTexts.h"
 #include "reports/TTranPrn.h"
 
@@ -69,6 +71,50 @@ TEST_F(RawPrintingTest, LongBillsPrintPartByPartAfterTheQuestion)
     const QByteArray firstPart("1\r\n2\r\n3\x0c");
     const QByteArray secondPart = QByteArray("\x1b\x63\x30\x04\r\n") + QByteArray("\r\n").repeated(11) + "4\r\n\x0c";
     EXPECT_EQ(printed(firstPart.size() + secondPart.size()), firstPart + secondPart);
+}
+
+TEST_F(RawPrintingTest, EveryPrinterCodeBelow128ReachesThePrinterAsItsByte)
+{
+    QString codes = QStringLiteral("<");
+    QByteArray expected;
+    for (int code = 0; code < 0x80; ++code) {
+        codes += QStringLiteral("%1").arg(code, 3, 10, QLatin1Char('0'));
+        expected.append(char(code));
+    }
+    codes += QLatin1Char('>');
+    // The codes stand in front of the blanks that keep the template's width.
+    const QByteArray spooled = reports::SpoolBytes(ExpandPrinterCodes(codes));
+    EXPECT_EQ(spooled.left(expected.size()).toHex(' '), expected.toHex(' '));
+    const QByteArray blanks = spooled.mid(expected.size());
+    EXPECT_EQ(blanks, QByteArray(blanks.size(), ' '));
+
+    const QString spool = reports::WriteSpoolFile(programFile(QStringLiteral("Temp")), spooled);
+    ASSERT_FALSE(spool.isEmpty());
+    TTranPrn printer;
+    printer.PrinterName = queue_->queueName();
+    printer.FileName = spool;
+    ASSERT_TRUE(printer.Print());
+    EXPECT_EQ(printed(spooled.size()).toHex(' '), spooled.toHex(' '));
+}
+
+TEST_F(RawPrintingTest, ASpoolFileThatCannotBeReadIsAFailureAndPrintsNothing)
+{
+    TTranPrn printer;
+    printer.PrinterName = queue_->queueName();
+    // Opens, but every read fails (its first page is not mapped).
+    printer.FileName = QStringLiteral("/proc/self/mem");
+    bool printedEvent = false;
+    printer.OnAfterPrint = [&printedEvent](TTranPrn&) { printedEvent = true; };
+    EXPECT_FALSE(printer.Print());
+    EXPECT_FALSE(printedEvent);
+    EXPECT_EQ(user.texts(), QStringList{QStringLiteral("Error:ReadFile!")});
+
+    // Jobs print in order: the next one's bytes come first when the failed one sent nothing.
+    const QString spool = reports::WriteSpoolFile(programFile(QStringLiteral("Temp")), "after\r\n");
+    printer.FileName = spool;
+    printer.OnAfterPrint = nullptr;
+    ASSERT_TRUE(printer.Print());
+    EXPECT_EQ(printed(7), QByteArray("after\r\n"));
 }
 
 TEST_F(RawPrintingTest, PrinterErrorsGoToTheirEventOrAMessage)

@@ -58,6 +58,29 @@ TEST_F(CountersTest, NoOtherStationCountsBetweenTheIncrementAndTheRead)
     EXPECT_EQ(stored(QStringLiteral("FOLYO")), 3);
 }
 
+TEST_F(CountersTest, TwoStationsStartingACounterAtOnceGetDistinctNumbers)
+{
+    auto other = anotherStation();
+    qint64 otherNumber = 0;
+    bool intruded = false;
+    auto systemHandler = sdm().DB.onWillExecute;
+    sdm().DB.onWillExecute = [&](data::Connection& connection, const QString& sql) {
+        // The other station takes its first number after this one found no row and before it writes one.
+        if (!intruded && sql.startsWith(QLatin1String("INSERT INTO SAYACLAR"))) {
+            intruded = true;
+            otherNumber = NextCounterOn(QStringLiteral("FOLYO"), other.get());
+        }
+        systemHandler(connection, sql);
+    };
+    const qint64 number = NextCounter(QStringLiteral("FOLYO"));
+    sdm().DB.onWillExecute = systemHandler;
+    ASSERT_TRUE(intruded);
+    EXPECT_EQ((std::set<qint64>{number, otherNumber}), (std::set<qint64>{1, 2}));
+    EXPECT_EQ(stored(QStringLiteral("FOLYO")), 3);
+    EXPECT_TRUE(user.events().isEmpty()) << user.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(sdm().DB.inTransaction());
+}
+
 TEST_F(CountersTest, ANameWithAQuoteIsAnOrdinaryCounter)
 {
     EXPECT_EQ(NextCounter(QStringLiteral("O'NEIL")), 1);

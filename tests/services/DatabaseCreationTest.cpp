@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 
 using namespace kb;
 
@@ -96,6 +97,37 @@ TEST_F(DatabaseCreationTest, AFailingBatchIsShownOnlyWithinTheFirstTwentyLines)
     EXPECT_TRUE(shown.first().startsWith(QStringLiteral("Error. Command : BOZUK BIR\r Message : ")));
     EXPECT_TRUE(user.statusText(0).startsWith(QStringLiteral("Error. Command : -- dolgu")));
     EXPECT_TRUE(user.statusText(0).contains(QStringLiteral("IKINCI BOZUK\r Message : ")));
+}
+
+TEST_F(DatabaseCreationTest, ADatabaseTheScriptDidNotMakeIsReportedAndNeverBecomesTheDefault)
+{
+    const struct {
+        const char* what;
+        std::function<void()> prepare;
+        QString shown;
+    } cases[] = {
+        {"the CREATE fails",
+         [this] { writeProgramFile(QStringLiteral("DB/dbscript.sql"), "CREATE DATABASE [OTELADI] BOZUK\r\nGO\r\n"); },
+         QStringLiteral("OTEL3 Named Database Could Not Be Created.")},
+        {"the script cannot be read",
+         [this] {
+             QFile::remove(programFile(QStringLiteral("DB/dbscript.sql")));
+             QDir(dir.path()).mkpath(QStringLiteral("DB/dbscript.sql"));
+         },
+         QStringLiteral("DB\\dbscript.sql Bulunamadi ; Database Yaratilmaz.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.prepare();
+        user.clear();
+        user.answerConfirm(true);
+        EXPECT_FALSE(CreateSqlDatabase(QStringLiteral("OTEL3")));
+        EXPECT_FALSE(DatabaseExists(QStringLiteral("OTEL3")));
+        EXPECT_TRUE(user.texts(MessageKind::Question).isEmpty());
+        EXPECT_EQ(user.texts(MessageKind::Plain).value(user.texts(MessageKind::Plain).size() - 1), c.shown);
+        EXPECT_FALSE(user.texts().join(QLatin1Char('\n')).contains(QStringLiteral("Successfully")));
+        EXPECT_EQ(databaseIni(QStringLiteral("Database Name")), QStringLiteral("HOTEL"));
+    }
 }
 
 TEST_F(DatabaseCreationTest, SetupDatabaseIsMadeAndFilledOnce)

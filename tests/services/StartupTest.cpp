@@ -2,10 +2,13 @@
 #include "core/IniFile.h"
 #include "core/ProgramFolder.h"
 #include "core/ScriptedUserInterface.h"
+#include "data/DatabaseCreation.h"
+#include "db/Engine.h"
 #include "grid/GridLocalizer.h"
 #include "session/TFSDM.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -104,6 +107,132 @@ TEST_F(StartupTest, SecondStartOnlyReads)
     DataModuleCreate(second);
     EXPECT_TRUE(changes.isEmpty()) << changes.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(second.HotelName, QStringLiteral("VOSKUDEMO"));
+}
+
+// A SQL Server on a port of this computer where nothing listens.
+const QString kDownServer = QStringLiteral("127.0.0.1,1");
+const QString kPassword = QStringLiteral("Gizli.Sifre9");
+
+void writeDatabaseIni(const QString& folder, const QString& server, const QString& database)
+{
+    QFile file(QDir(folder).filePath(QStringLiteral("Database.Ini")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QStringLiteral("[Database]\r\nSQL Server 2000=1\r\n[SQL Server Params]\r\nServer Name=%1\r\n"
+                              "Database Name=%2\r\nLogin Name=sa\r\nNumeric Pswd Encrypted=%3\r\n")
+                   .arg(server, database, kPassword)
+                   .toUtf8());
+}
+
+TEST_F(StartupTest, AServerThatIsDownIsSaidOnceWithTheDialogRetryAndQuitOnOffer)
+{
+    writeDatabaseIni(dir.path(), kDownServer, QStringLiteral("OTEL"));
+    TFSDM sdm{{}};
+    int dialogs = 0;
+    sdm.showDatabaseOperations = [&dialogs] {
+        ++dialogs;
+        return false;
+    };
+    user.answerYesNoCancel(YesNoCancel::Yes);     // the dialog, then cancelled
+    user.answerYesNoCancel(YesNoCancel::No);      // try again
+    user.answerYesNoCancel(YesNoCancel::Cancel);  // quit
+    EXPECT_THROW(DataModuleCreate(sdm), HaltRequested);
+    EXPECT_EQ(dialogs, 1);
+    const QStringList shown = user.texts();
+    ASSERT_EQ(shown.size(), 3) << shown.join(QStringLiteral("\n---\n")).toStdString();
+    for (const QString& text : shown) {
+        EXPECT_EQ(user.texts(MessageKind::Question).count(text), 3) << "the same question each time";
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Cannot connect to the database.\nServer : 127.0.0.1,1\nDatabase : OTEL\n")))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral("\n\nYes: Database Operations, No: Try Again, Cancel: Quit")));
+        EXPECT_FALSE(text.contains(kPassword));
+    }
+}
+
+TEST_F(StartupTest, ADatabaseChosenInTheDialogLetsTheStartGoOn)
+{
+    writeDatabaseIni(dir.path(), kDownServer, QStringLiteral("OTEL"));
+    TFSDM sdm{{}};
+    // As the dialog does when the embedded engine is chosen.
+    sdm.showDatabaseOperations = [this] {
+        writeDatabaseIni(dir.path(), QStringLiteral("(embedded)"), QString());
+        return true;
+    };
+    user.answerYesNoCancel(YesNoCancel::Yes);
+    DataModuleCreate(sdm);
+    EXPECT_EQ(user.texts(MessageKind::Question).size(), 1);
+    EXPECT_EQ(user.events().size(), 1) << user.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(sdm.HotelName, QStringLiteral("VOSKUDEMO"));
+}
+
+TEST_F(StartupTest, WithoutWindowsAServerThatIsDownIsOneErrorForTheCaller)
+{
+    // Without a database name the first start would make the demo database there.
+    for (const QString& database : {QStringLiteral("OTEL"), QString()}) {
+        SCOPED_TRACE(database.toStdString());
+        writeDatabaseIni(dir.path(), kDownServer, database);
+        user.clear();
+        TFSDM sdm{{}};
+        sdm.createDatabase = CreateSqlDatabase;
+        try {
+            DataModuleCreate(sdm);
+            ADD_FAILURE() << "the start went on";
+        } catch (const DatabaseUnreachable& e) {
+            const QString text = QString::fromUtf8(e.what());
+            EXPECT_TRUE(text.startsWith(QStringLiteral("Cannot connect to the database.\nServer : 127.0.0.1,1\nDatabase : ")
+                                        + database + QLatin1Char('\n')))
+                << text.toStdString();
+            EXPECT_FALSE(text.contains(kPassword));
+        }
+        EXPECT_TRUE(user.events().isEmpty()) << user.texts().join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+TEST_F(StartupTest, ADemoDatabaseTheServerRefusesIsReportedOnceAndTheStartEnds)
+{
+    writeDatabaseIni(dir.path(), QStringLiteral("(embedded)"), QString());
+    QDir(dir.path()).mkpath(QStringLiteral("DB"));
+    QFile script(QDir(dir.path()).filePath(QStringLiteral("DB/dbscript.sql")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("CREATE DATABASE [OTELADI] BOZUK\r\nGO\r\n");
+    script.close();
+    TFSDM sdm{{}};
+    sdm.createDatabase = CreateSqlDatabase;
+    try {
+        DataModuleCreate(sdm);
+        ADD_FAILURE() << "the start went on";
+    } catch (const DatabaseUnreachable& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Cannot connect to the database.\nServer : (embedded)\nDatabase : \n"
+                                                              "Database.Ini names no database."));
+    }
+    EXPECT_EQ(user.texts().filter(QStringLiteral("VOSKUDEMO Named Database Could Not Be Created.")).size(), 1)
+        << user.texts().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(StartupTest, AFailedReadOfTheHotelRowAddsNoPlaceholder)
+{
+    {
+        TFSDM first{{}};
+        DataModuleCreate(first);
+        first.DB.execute(QStringLiteral("UPDATE OTEL SET OTEL = 'GERCEK'"));
+    }
+    user.clear();
+    TFSDM second{{}};
+    bool failed = false;
+    second.DB.onWillExecute = [&failed, handler = second.DB.onWillExecute](data::Connection& c, const QString& sql) {
+        handler(c, sql);
+        // The server gives up on the read once, as it does with a deadlock victim.
+        if (!failed && sql.trimmed() == QLatin1String("SELECT * FROM OTEL")) {
+            failed = true;
+            throw db::SqlError(QStringLiteral("Transaction was deadlocked on lock resources with another process"));
+        }
+    };
+    DataModuleCreate(second);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(scalar(second, QStringLiteral("SELECT COUNT(*) FROM OTEL")).toInt(), 1);
+    EXPECT_EQ(scalar(second, QStringLiteral("SELECT OTEL FROM OTEL")).toString(), QStringLiteral("GERCEK"));
+    EXPECT_NE(second.HotelName, QStringLiteral("VOSKUDEMO"));
+    ASSERT_EQ(user.events().size(), 1) << user.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(user.events().at(0).text.contains(QStringLiteral("deadlocked")));
 }
 
 // The lists take the site's Turkish texts only while the program speaks Turkish

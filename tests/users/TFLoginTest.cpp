@@ -108,5 +108,19 @@ TEST_F(TFLoginTest, EveryControlLiesInsideTheWindow)
     }
 }
 
+TEST_F(TFLoginTest, ADialogBeingDestroyedRunsNoneOfItsSlots)
+{
+    auto other = std::make_unique<TFLogin>();
+    other->show();
+    QApplication::setActiveWindow(other.get());
+    other->EUserKodu->setFocus();
+    QTest::keyClicks(other->EUserKodu, QStringLiteral("ayse"));
+    ASSERT_EQ(QApplication::focusWidget(), other->EUserKodu);
+    recordStatements();
+    // The code field loses the focus while the dialog's children go.
+    other.reset();
+    EXPECT_TRUE(statements().filter(QStringLiteral("DIL")).isEmpty()) << statements().join(QLatin1Char('\n')).toStdString();
+}
+
 } // namespace
 } // namespace kb::test

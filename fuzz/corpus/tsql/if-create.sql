@@ -1,0 +1,1 @@
+IF NOT EXISTS (SELECT * FROM dbo.sysobjects WHERE id = OBJECT_ID(N'[dbo].[ERISIM]') AND OBJECTPROPERTY(id, N'IsUserTable') = 1) CREATE TABLE [dbo].[ERISIM] ( [KODU] [nvarchar] (10) NOT NULL , [TARIH] [datetime] NULL ) ON [PRIMARY]
