@@ -14,6 +14,7 @@
 #include "session/TFSDM.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFileInfo>
 #include <QLocale>
 #include <cmath>
@@ -176,6 +177,10 @@ void BuildAutoLayout(TFFastReport3& host, const QString& templateFileName)
         throw reports::TextReportError(QDir::toNativeSeparators(programFolder() + QStringLiteral("Tsr/") + templateFileName)
                                        + Translated(QStringLiteral(" Form Dosyasi Bulunamadi")));
     const TemplateLayout layout = ReadTemplateLayout(*lines, master);
+    // Without a detail line there is nothing to lay out: pages of headings alone would pass for a report.
+    if (std::none_of(layout.columns.cbegin(), layout.columns.cend(), [](const AlanR& column) { return !column.fieldName.isEmpty(); }))
+        throw reports::TextReportError(QDir::toNativeSeparators(programFolder() + QStringLiteral("Tsr/") + templateFileName)
+                                       + QStringLiteral(": ") + Translated(QStringLiteral("Şablonda detay satırı yok")));
 
     host.fr = templateDesign();
     ReportDesign& design = host.fr;

@@ -120,6 +120,23 @@ TEST_F(AutoLayoutTest, ColumnsAddingUpTo140TurnThePageToLandscape)
     EXPECT_TRUE(pdfText(view.path).contains(QStringLiteral("Ayşe")));
 }
 
+// A template whose detail line is missing (or not between braces) lays out
+// nothing: it is refused rather than printed as pages of headings.
+TEST_F(AutoLayoutTest, ATemplateWithoutADetailLineIsRefused)
+{
+    QDir(dir.path()).mkpath(QStringLiteral("Tsr"));
+    ASSERT_TRUE(reports::WriteTextLines(programFile(QStringLiteral("Tsr/BOS.LST")),
+                                        {QStringLiteral("Liste"), QStringLiteral("[NO ] [MUSTERI  ]")}));
+    try {
+        RunAutoLayoutReport(QStringLiteral("BOS.LST"), &query(QStringLiteral("SELECT * FROM SIPARIS ORDER BY NO")));
+        ADD_FAILURE() << "no refusal";
+    } catch (const reports::TextReportError& error) {
+        EXPECT_TRUE(error.text().endsWith(QStringLiteral("BOS.LST: Şablonda detay satırı yok"))) << error.text().toStdString();
+    }
+    EXPECT_FALSE(view.ok);
+    EXPECT_FALSE(QFileInfo::exists(programFile(QStringLiteral("FR3/BOS.FR3"))));
+}
+
 TEST_F(AutoLayoutTest, TitlesAndColumnsComeFromTheTemplate)
 {
     struct Case {
