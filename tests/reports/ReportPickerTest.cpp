@@ -211,7 +211,7 @@ TEST_F(ReportPickerTest, QueryReportKindsReachTheBandedReportsAndTheXmlFile)
 {
     InstallReportWindows();
     banded::setFastReportView(&view);
-    writeTemplate(QStringLiteral("SATIS.RPR"), {QStringLiteral("Satışlar"), QStringLiteral("[KODU ]  [ADI    ]")});
+    writeTemplate(QStringLiteral("SATIS.RPR"), {QStringLiteral("Satışlar"), QStringLiteral("{[KODU ]  [ADI    ]}")});
     RunQueryReportSql(QStringLiteral("SATIS.RPR"), QStringLiteral("SELECT KODU, ADI FROM SATIS ORDER BY SIRA"), 1, QString());
     ASSERT_EQ(view.runs.size(), 1) << user.texts().join(u'|').toStdString();
     EXPECT_FALSE(view.runs[0].printed);
