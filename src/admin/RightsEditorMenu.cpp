@@ -6,6 +6,8 @@
 #include "data/TDDSet.h"
 #include "forms/TFStdDev.h"
 #include "forms/TableForms.h"
+#include "grid/GridTableView.h"
+#include "session/TFSDM.h"
 #include "session/Messages.h"
 
 #include <QAction>
@@ -30,6 +32,21 @@ void setRowRights(forms::TFStdDev& editor, bool granted, const QString& emptyMes
 }
 
 } // namespace
+
+void PrepareRightsList(forms::TFStdDev& editor, const QString& caption)
+{
+    data::TDDSet& list = editor.listDataSet();
+    if (FSDM)
+        list.setConnection(&FSDM->DB);
+    list.eTableName = QStringLiteral("USERD");
+    list.eOrder = QStringLiteral("KODU");
+    std::vector<grid::GridColumn> columns = {{QStringLiteral("KODU"), QStringLiteral("Grup Kodu"), 90},
+                                             {QStringLiteral("FORM"), QStringLiteral("Form"), 200}};
+    for (const char* right : {"LISTE", "EKLE", "YENILE", "SIL", "SEC", "COGALT", "YAZDIR", "RAPOR", "DETAY"})
+        columns.push_back({QString::fromLatin1(right), QString(), 60});
+    editor.listView().setColumns(columns);
+    Chain(list.onNewRecord, [caption](data::DataSet& set) { set.fieldByName(QStringLiteral("FORM")).setValue(caption); });
+}
 
 void AddRightsEditorMenu(forms::TFStdDev& editor, const QString& caption, bool classic)
 {

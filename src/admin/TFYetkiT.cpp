@@ -1,6 +1,5 @@
 #include "admin/TFYetkiT.h"
 
-#include "admin/EditorMenu.h"
 #include "admin/RightsEditorMenu.h"
 #include "data/TDDSet.h"
 #include "forms/TableForms.h"
@@ -8,7 +7,6 @@
 #include "grid/GridRowsView.h"
 #include "grid/GridTableView.h"
 #include "session/Messages.h"
-#include "session/TFSDM.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,17 +17,7 @@ TFYetkiT::TFYetkiT(QWidget* parent) : TFStdAdo(parent), caption_(forms::EditedRi
 {
     setObjectName(QStringLiteral("FYetkiT"));
     setWindowTitle(QStringLiteral("Yetki Tanımlama"));
-    data::TDDSet& list = listDataSet();
-    if (FSDM)
-        list.setConnection(&FSDM->DB);
-    list.eTableName = QStringLiteral("USERD");
-    list.eOrder = QStringLiteral("KODU");
-    std::vector<grid::GridColumn> columns = {{QStringLiteral("KODU"), QStringLiteral("Grup Kodu"), 90},
-                                             {QStringLiteral("FORM"), QStringLiteral("Form"), 200}};
-    for (const char* right : {"LISTE", "EKLE", "YENILE", "SIL", "SEC", "COGALT", "YAZDIR", "RAPOR", "DETAY"})
-        columns.push_back({QString::fromLatin1(right), QString(), 60});
-    listView().setColumns(columns);
-    Chain(list.onNewRecord, [this](data::DataSet& set) { set.fieldByName(QStringLiteral("FORM")).setValue(caption_); });
+    PrepareRightsList(*this, caption_);
     LFormAdi = new QLabel(caption_, Panel1);
     LFormAdi->setObjectName(QStringLiteral("LFormAdi"));
     auto* header = new QHBoxLayout(Panel1);

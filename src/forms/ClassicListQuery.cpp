@@ -24,23 +24,6 @@ Operator takeOperator(const QString& text)
     return {QStringLiteral(" = "), text, false};
 }
 
-bool isNumberField(FieldType type)
-{
-    switch (type) {
-    case FieldType::Smallint:
-    case FieldType::Integer:
-    case FieldType::Largeint:
-    case FieldType::AutoInc:
-    case FieldType::Boolean:
-    case FieldType::Float:
-    case FieldType::Currency:
-    case FieldType::BCD:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QString columnName(const FilterBox& box)
 {
     const QString name = box.lookup ? box.lookup->resultField : box.fieldName;
@@ -90,7 +73,7 @@ QString plainCondition(const FilterBox& box, const FilterBoxRules& rules)
         return {};
     const QString column = columnName(box);
     const FieldType type = box.lookup ? FieldType::String : box.type;
-    if (isNumberField(type)) {
+    if (db::isNumeric(type)) {
         bool whole = false;
         const qlonglong number = op.rest.toLongLong(&whole);
         if (!whole)

@@ -40,15 +40,9 @@ void TFStdDev::buildActions()
     StdFormController& c = controller_;
     const auto later = [](const QString& caption) { return [caption] { ShowNotYetAvailable(caption); }; };
     // Printing and exporting run only with the right of their button.
-    const auto printing = [&c, later](const QString& caption) {
-        return [&c, run = later(caption)] {
-            if (!c.refused(c.rights.print))
-                run();
-        };
-    };
-    const auto reporting = [&c, later](const QString& caption) {
-        return [&c, run = later(caption)] {
-            if (!c.refused(c.rights.report))
+    const auto withRight = [&c](bool FormRights::*right, const std::function<void()>& run) {
+        return [&c, right, run] {
+            if (!c.refused(c.rights.*right))
                 run();
         };
     };
@@ -73,11 +67,9 @@ void TFStdDev::buildActions()
             break;
         }
     });
-    addAction("AListele", QStringLiteral("&Listele"), {}, reporting(QStringLiteral("&Listele")));
-    addAction("AYazdir", QStringLiteral("Ya&zdır"), {}, [this, &c] {
-        if (!c.refused(c.rights.print))
-            formExportHook().chooseReport(*this, *tDBG, TDBD, *DBG);
-    });
+    addAction("AListele", QStringLiteral("&Listele"), {}, withRight(&FormRights::report, later(QStringLiteral("&Listele"))));
+    addAction("AYazdir", QStringLiteral("Ya&zdır"), {},
+              withRight(&FormRights::print, [this] { formExportHook().chooseReport(*this, *tDBG, TDBD, *DBG); }));
     addAction("AFilitre", QStringLiteral("&Filitrele"), {}, [this] {
         if (currentPage() == FormPage::Detail)
             data::ReopenDataSet(*TDBD);
@@ -90,15 +82,8 @@ void TFStdDev::buildActions()
     addAction("ASonKayit", QStringLiteral("Son Kayit"), {}, [&c] { c.Last(); });
     addAction("ADgeri", QStringLiteral("Geri"), {}, [&c] { c.GoBack(); });
     addAction("ADYenile", QStringLiteral("Yenile"), {}, [this] { data::ReopenDataSet(*TDBD); });
-    addAction("ADYazdir", QStringLiteral("Yazdyr"), {}, printing(QStringLiteral("Yazdyr")));
-    // Exporting runs only with the right of the list button.
-    const auto exporting = [&c](const std::function<void()>& run) {
-        return [&c, run] {
-            if (!c.refused(c.rights.report))
-                run();
-        };
-    };
-    addAction("ADexcel", QStringLiteral("Excel"), {}, exporting([this] { exportDetailToSpreadsheet(); }));
+    addAction("ADYazdir", QStringLiteral("Yazdyr"), {}, withRight(&FormRights::print, later(QStringLiteral("Yazdyr"))));
+    addAction("ADexcel", QStringLiteral("Excel"), {}, withRight(&FormRights::report, [this] { exportDetailToSpreadsheet(); }));
     addAction("ATumunuSec", QStringLiteral("Tümünü Seç"), QKeySequence(QStringLiteral("Ctrl+A")), [this] { DBG->selectAll(); });
     addAction("ATumBirak", QStringLiteral("Tüm Seçimleri Kaldır"), {}, [this] { DBG->clearSelection(); });
     addAction("ACopyClip", QStringLiteral("Seçili Olanları Clipboarda Kopyala"), {}, [this] { copySelection(); });
@@ -122,12 +107,12 @@ void TFStdDev::buildActions()
             later(QStringLiteral("Rapor Tasarım"))();
     });
     addAction("AExceleGonder", QStringLiteral("Listeyi Excel e Gonder"), {},
-              exporting([this] { exportActiveGrid(ListExportFormat::Spreadsheet); }));
-    addAction("AHTMLGonder", QStringLiteral("Listeyi HTML Gönder"), {}, exporting([this] { exportActiveGrid(ListExportFormat::Html); }));
-    addAction("AXMLGonder", QStringLiteral("Listeyi XML e Gönder"), {}, exporting([this] { exportActiveGrid(ListExportFormat::Xml); }));
+              withRight(&FormRights::report, [this] { exportActiveGrid(ListExportFormat::Spreadsheet); }));
+    addAction("AHTMLGonder", QStringLiteral("Listeyi HTML Gönder"), {}, withRight(&FormRights::report, [this] { exportActiveGrid(ListExportFormat::Html); }));
+    addAction("AXMLGonder", QStringLiteral("Listeyi XML e Gönder"), {}, withRight(&FormRights::report, [this] { exportActiveGrid(ListExportFormat::Xml); }));
     addAction("ATextGonder", QStringLiteral("Listeyi Text Olarak Gönder"), {},
-              exporting([this] { exportActiveGrid(ListExportFormat::Text); }));
-    addAction("AElExcel", QStringLiteral("Zenvaro Excele Aktarym"), {}, exporting([this] { exportListToSpreadsheet(); }));
+              withRight(&FormRights::report, [this] { exportActiveGrid(ListExportFormat::Text); }));
+    addAction("AElExcel", QStringLiteral("Zenvaro Excele Aktarym"), {}, withRight(&FormRights::report, [this] { exportListToSpreadsheet(); }));
     addAction("AShowSQL", QString(), {}, [this] { showSql(); })->setIconText(QStringLiteral("SQL"));
     addAction("AFormTasKaydet", QStringLiteral("Kolon Tasarımını Kaydet"), {}, [this] {
         if (ColumnLayoutSaveAllowed())

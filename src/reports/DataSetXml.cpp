@@ -3,6 +3,7 @@
 #include "core/UserError.h"
 #include "data/dataset/DataSet.h"
 #include "data/dataset/Field.h"
+#include "reports/FileWriteError.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -53,8 +54,7 @@ void SaveDataSetXml(data::DataSet& dataSet, const QString& path)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw UserError(QStringLiteral("Dosya yazılamadı: ") + QDir::toNativeSeparators(path) + QStringLiteral(" (")
-                        + file.errorString() + QLatin1Char(')'));
+        throw FileWriteError(path, file.errorString());
     QXmlStreamWriter xml(&file);
     xml.setAutoFormatting(true);
     xml.writeStartElement(QStringLiteral("xml"));
@@ -104,8 +104,7 @@ void SaveDataSetXml(data::DataSet& dataSet, const QString& path)
     xml.writeEndElement();  // xml
     xml.writeEndDocument();
     if (xml.hasError() || !file.commit())
-        throw UserError(QStringLiteral("Dosya yazılamadı: ") + QDir::toNativeSeparators(path) + QStringLiteral(" (")
-                        + file.errorString() + QLatin1Char(')'));
+        throw FileWriteError(path, file.errorString());
 }
 
 } // namespace kb::reports

@@ -5,6 +5,7 @@
 #include "data/dataset/Field.h"
 #include "grid/GridModel.h"
 #include "grid/GridTableView.h"
+#include "reports/FileWriteError.h"
 #include "reports/XlsxWorkbook.h"
 
 #include <QDir>
@@ -71,20 +72,14 @@ Table tableOf(const grid::GridTableView& view)
     return table;
 }
 
-[[noreturn]] void cannotWrite(const QString& path, const QString& reason)
-{
-    throw UserError(QStringLiteral("Dosya yazılamadı: ") + QDir::toNativeSeparators(path) + QStringLiteral(" (") + reason
-                    + QLatin1Char(')'));
-}
-
 void writeText(const QString& path, const QString& text)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        cannotWrite(path, file.errorString());
+        throw FileWriteError(path, file.errorString());
     file.write(text.toUtf8());
     if (!file.commit())
-        cannotWrite(path, file.errorString());
+        throw FileWriteError(path, file.errorString());
 }
 
 QString html(const Table& table, const QString& title)

@@ -7,6 +7,7 @@
 #include "data/ParameterStore.h"
 #include "data/dataset/DataSet.h"
 #include "data/dataset/Field.h"
+#include "reports/FileWriteError.h"
 #include "reports/XlsxWorkbook.h"
 #include "session/TFSDM.h"
 
@@ -202,16 +203,12 @@ QString SheetName(const QString& title)
 void WriteCsvFile(const QString& path, data::DataSet& dataSet)
 {
     const auto item = [](const QString& text) { return QLatin1Char('"') + text + QStringLiteral("\";"); };
-    const auto cannotWrite = [&path](const QString& reason) {
-        return UserError(QStringLiteral("Dosya yazılamadı: ") + QDir::toNativeSeparators(path) + QStringLiteral(" (") + reason
-                         + QLatin1Char(')'));
-    };
     QString header;
     for (int i = 0; i < dataSet.fieldCount(); ++i)
         header += item(dataSet.field(i).fieldName());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw cannotWrite(file.errorString());
+        throw FileWriteError(path, file.errorString());
     file.write(CodePage::encode(header + QStringLiteral("\r\n"), CodePage::Id::Windows1254));
     for (int r = std::max(0, dataSet.recNo() - 1); r < dataSet.recordCount(); ++r) {
         QString line;
@@ -222,7 +219,7 @@ void WriteCsvFile(const QString& path, data::DataSet& dataSet)
         file.write(CodePage::encode(line + QStringLiteral("\r\n"), CodePage::Id::Windows1254));
     }
     if (!file.commit())
-        throw cannotWrite(file.errorString());
+        throw FileWriteError(path, file.errorString());
 }
 
 QString WriteCsv(const QString& fileName, data::DataSet& dataSet)
