@@ -77,14 +77,6 @@ void checks(const QString& fileName)
     CheckReportRight(fileName);
 }
 
-// Design (13) of the question: the designer after the design password.
-void designAfterPassword(TFFastReport3& host)
-{
-    if (!users::AskOperationPassword(QStringLiteral("FR Rapor Tasarım")))
-        throw reports::TextReportError(Translated(QStringLiteral("Tasarım Degistirme Yetkiniz Sistemde Bulunamadı.")));
-    fastReportView().design(host);
-}
-
 // Loads the design; a damaged one is shown and ends the run.
 bool load(TFFastReport3& host, const QString& path)
 {
@@ -139,6 +131,13 @@ QString Fr3Path(const QString& fileName)
     return reports::FileInFolder(programFolder() + portablePath(fr3Folder()), name == QLatin1String("..") ? QString() : name);
 }
 
+void DesignAfterPassword(TFFastReport3& host)
+{
+    if (!users::AskOperationPassword(QStringLiteral("FR Rapor Tasarım")))
+        throw reports::TextReportError(Translated(QStringLiteral("Tasarım Degistirme Yetkiniz Sistemde Bulunamadı.")));
+    fastReportView().design(host);
+}
+
 void RunFastReport(const QString& fileName, data::DataSet* dataSet)
 {
     ClearReportTexts clear;
@@ -164,7 +163,7 @@ void RunFastReport(const QString& fileName, data::DataSet* dataSet)
         case ReportQuestion::Cancel:
             return;
         case ReportQuestion::Design:
-            designAfterPassword(host);
+            DesignAfterPassword(host);
             return;
         case ReportQuestion::Show:
         case ReportQuestion::Print:
@@ -201,7 +200,7 @@ void RunFastReportSet(const QString& fileName, const std::array<data::DataSet*, 
         case ReportQuestion::Cancel:
             return;
         case ReportQuestion::Design:
-            designAfterPassword(*host);
+            DesignAfterPassword(*host);
             return;
         case ReportQuestion::Print:
             printMark = true;

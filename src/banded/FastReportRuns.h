@@ -39,6 +39,10 @@ void setFastReportView(FastReportView* view);
 // any folder in the name is dropped.
 QString Fr3Path(const QString& fileName);
 
+// Opens the designer on an existing design after the operation password "FR
+// Rapor Tasarım"; throws reports::TextReportError when it is refused.
+void DesignAfterPassword(TFFastReport3& host);
+
 // Runs the design F over one dataset (slot "frDB"), with the detail queries
 // the design declares ("SQLD", "SQLD2" keyed by "MFIELD"/"DFIELD"). A missing
 // design is offered to be created. Refusals throw reports::TextReportError

@@ -245,7 +245,7 @@ void TFRaporSec::designSelected()
         host.bind(1, sources_.main);
         host.bind(2, sources_.detail);
         host.loadFromFile(path);
-        banded::fastReportView().design(host);
+        banded::DesignAfterPassword(host);
     });
     refresh();
 }

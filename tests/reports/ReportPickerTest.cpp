@@ -7,6 +7,7 @@
 #include "banded/Fr3File.h"
 #include "banded/TFFastReport3.h"
 #include "core/ProgramFolder.h"
+#include "data/ParameterStore.h"
 #include "data/Schema.h"
 #include "forms/TFStdDev.h"
 #include "forms/TableForms.h"
@@ -184,6 +185,22 @@ TEST_F(ReportPickerTest, ANewDesignStartsFromTheDefaultOneInTheDesigner)
     QTest::mouseClick(dialog->btnYeni, Qt::LeftButton);
     EXPECT_EQ(view.designed, QStringList{QStringLiteral("Yeni.FR3")});
     EXPECT_TRUE(dialog->designs().contains(QStringLiteral("Yeni.FR3")));
+}
+
+// Changing a design from the picker asks the design password, as every other way to the designer does.
+TEST_F(ReportPickerTest, DesigningAnExistingDesignAsksTheDesignPassword)
+{
+    SetParam(QStringLiteral("Sistem"), QStringLiteral("FR Rapor Tasarım"), QStringLiteral("4321"));
+    auto dialog = picker();
+    dialog->selectDesign(QStringLiteral("Fatura.FR3"));
+    user.answerText(QStringLiteral("1111"));
+    QTest::mouseClick(dialog->btnTasarla, Qt::LeftButton);
+    EXPECT_TRUE(view.designed.isEmpty());
+    EXPECT_TRUE(user.texts(MessageKind::Error).contains(QStringLiteral("Tasarım Degistirme Yetkiniz Sistemde Bulunamadı.")))
+        << user.texts().join(u'|').toStdString();
+    user.answerText(QStringLiteral("4321"));
+    QTest::mouseClick(dialog->btnTasarla, Qt::LeftButton);
+    EXPECT_EQ(view.designed, QStringList{QStringLiteral("Fatura.FR3")});
 }
 
 TEST_F(ReportPickerTest, TheFormsPrintActionOpensThePickerOnItsFolder)
