@@ -94,6 +94,9 @@ TEST_F(ReportPickerTest, EachSelectedRowGetsItsOwnReport)
 {
     auto dialog = picker();
     EXPECT_EQ(dialog->designs(), (QStringList{QStringLiteral("Fatura.FR3"), QStringLiteral("Liste.FR3")}));
+    // A picture of the picker when KB_SHOT_DIR names a folder (to look at it).
+    if (const QString shots = qEnvironmentVariable("KB_SHOT_DIR"); !shots.isEmpty())
+        dialog->grab().save(QDir(shots).filePath(QStringLiteral("report-picker.png")));
     dialog->selectDesign(QStringLiteral("Liste.FR3"));
 
     // One row or none selected: the focused row.
