@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <algorithm>
 
 namespace kb {
 namespace {
@@ -143,6 +144,45 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
         return;
     }
     lines_ << QLatin1Char('[') + cleanSection + QLatin1Char(']') << entry;
+}
+
+QList<std::pair<QString, QString>> IniFile::entries(const QString& section) const
+{
+    QList<std::pair<QString, QString>> found;
+    bool inSection = false;
+    for (const QString& line : lines_) {
+        const IniLine parsed = parseLine(line);
+        if (parsed.kind == IniLine::Kind::Section) {
+            if (inSection)
+                break;
+            inSection = sameName(parsed.name, section);
+        } else if (inSection && parsed.kind == IniLine::Kind::Entry) {
+            const bool repeated = std::any_of(found.cbegin(), found.cend(),
+                                              [&parsed](const auto& entry) { return sameName(entry.first, parsed.name); });
+            if (!repeated)
+                found.append({parsed.name, parsed.value});
+        }
+    }
+    return found;
+}
+
+void IniFile::removeSection(const QString& section)
+{
+    qsizetype header = -1;
+    qsizetype end = lines_.size();
+    for (qsizetype i = 0; i < lines_.size(); ++i) {
+        const IniLine parsed = parseLine(lines_[i]);
+        if (parsed.kind != IniLine::Kind::Section)
+            continue;
+        if (header >= 0) {
+            end = i;
+            break;
+        }
+        if (sameName(parsed.name, section))
+            header = i;
+    }
+    if (header >= 0)
+        lines_.remove(header, end - header);
 }
 
 } // namespace kb

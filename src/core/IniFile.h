@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 
 namespace kb {
 
@@ -30,6 +32,11 @@ public:
     std::optional<QString> value(const QString& section, const QString& key) const;
     // Line breaks in the names or the value become spaces: they would split the line.
     void setValue(const QString& section, const QString& key, const QString& value);
+    // The keys of a section with their values, in the file's order (the first
+    // of a repeated key only).
+    QList<std::pair<QString, QString>> entries(const QString& section) const;
+    // Removes a section with its entries (the first of the name).
+    void removeSection(const QString& section);
 
 private:
     QString path_;

@@ -268,8 +268,10 @@ void StdFormController::checkRequiredFields()
     const QString name = FirstEmptyRequiredField(*listDataSet, settings.requiredFields);
     if (name.isEmpty())
         return;
-    raise(listDataSet->fieldByName(name).displayLabel()
-          + Translated(QStringLiteral(" Alanı Doldurulması Zorunludur. Lütfen Kaydetmeden Önce Bu Alanı Doldurunuz")));
+    const data::Field& field = listDataSet->fieldByName(name);
+    if (requiredFieldMessage)
+        raise(requiredFieldMessage(field));
+    raise(field.displayLabel() + Translated(QStringLiteral(" Alanı Doldurulması Zorunludur. Lütfen Kaydetmeden Önce Bu Alanı Doldurunuz")));
 }
 
 void StdFormController::Save(SaveRequest request)

@@ -73,6 +73,8 @@ public:
     QString detailCaption;
 
     std::function<void()> afterSave;   // descendants' after-save hook
+    // The refusal of an empty required field; none: the standard form's text.
+    std::function<QString(const data::Field& field)> requiredFieldMessage;
     // While set, a list that cannot be opened raises its error instead of
     // showing it (the show sequence decides then).
     bool raiseOpenErrors = false;

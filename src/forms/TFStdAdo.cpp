@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QDateEdit>
 #include <QEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -23,6 +24,15 @@
 
 namespace kb::forms {
 namespace {
+
+// A lookup column's box searches the lookup table; its values have the type of the field shown.
+std::optional<LookupSource> lookupSource(const data::Field& field)
+{
+    const auto* table = qobject_cast<const data::TDDSet*>(field.lookupDataSet);
+    if (field.kind() != data::FieldKind::Lookup || !table || table->eTableName.isEmpty())
+        return std::nullopt;
+    return LookupSource{field.keyField, table->eTableName, field.lookupKeyField, field.lookupResultField};
+}
 
 QPushButton* button(const QString& text, const char* name, QWidget* parent)
 {
@@ -35,8 +45,11 @@ QPushButton* button(const QString& text, const char* name, QWidget* parent)
 
 TFStdAdo::TFStdAdo(QWidget* parent) : TFStdDev(parent)
 {
-    // The boxes above the columns take the place of the grid's filter row.
+    // The boxes above the columns take the place of the grid's filter row;
+    // the columns keep the widths of the layout file.
     listView().setFilterRowVisible(false);
+    listView().setColumnAutoWidth(false);
+    detailView().setColumnAutoWidth(false);
     PFilter = new QWidget(TSG);
     PFilter->setObjectName(QStringLiteral("PFilter"));
     PFilter->setFixedHeight(24);
@@ -63,6 +76,12 @@ TFStdAdo::TFStdAdo(QWidget* parent) : TFStdDev(parent)
     connect(&listView().header(), &QHeaderView::sectionResized, this, [this] { placeFilterBoxes(); });
     connect(&listView().header(), &QHeaderView::sectionMoved, this, [this] { placeFilterBoxes(); });
 
+    buildLayoutActions();
+    controller().requiredFieldMessage = [](const data::Field& field) {
+        return field.fieldName()
+             + Translated(QStringLiteral(" Alanı Doldurulması Zorunludur\rLütfen Kaydetmeden Önce Bu Alanı Doldurunuz"));
+    };
+
     // A classic form's rights are edited in the classic rights editor.
     for (const char* name : {"AYetkiler", "AYetkiler2"}) {
         QAction* act = action(QString::fromLatin1(name));
@@ -87,7 +106,7 @@ std::vector<FilterBox> TFStdAdo::filterBoxes() const
         const data::Field* field = tDBG->findField(name);
         if (!box || !field || box->text().trimmed().isEmpty())
             continue;
-        boxes.push_back({name, field->dataType(), box->text(), std::nullopt});
+        boxes.push_back({name, field->dataType(), box->text(), lookupSource(*field)});
     }
     return boxes;
 }
@@ -114,6 +133,8 @@ void TFStdAdo::RefreshList()
     FilterBoxRules rules;
     rules.dialect = CurrentSqlDialect();
     rules.today = QDate::currentDate();
+    if (layout_.dateFilterOn && layout_.dateFieldHasTime)
+        rules.dateFieldWithTime = layout_.dateField;
     rules.searchBothNames = list.findField(QStringLiteral("MADI2"))
                          && GetParam(QStringLiteral("Onburo"), QStringLiteral("Listede Isim Ararken 1. ve 2. Kisi de Birlikte Ara"),
                                      QStringLiteral("1")) == QLatin1String("1");
@@ -141,7 +162,7 @@ void TFStdAdo::buildFilterBoxes()
         box->setStyleSheet(QStringLiteral("background: #FCFDC8;"));
         box->setToolTip(QStringLiteral("Aramak istediğiniz bilgiyi yazarak Enter a basınız. ") + name);
         const data::Field* field = tDBG->findField(name);
-        box->setEnabled(field && field->kind() == data::FieldKind::Data);
+        box->setEnabled(field && (field->kind() == data::FieldKind::Data || lookupSource(*field)));
         connect(box, &QLineEdit::returnPressed, this, [this] { runGuarded([this] { RefreshList(); }); });
         boxes_.insert(name, box);
         box->show();
@@ -149,6 +170,12 @@ void TFStdAdo::buildFilterBoxes()
     if (LBul->text().isEmpty() && !visibleColumnFields().isEmpty())
         LBul->setText(visibleColumnFields().first());
     placeFilterBoxes();
+}
+
+void TFStdAdo::dropFilterBoxes()
+{
+    qDeleteAll(boxes_);
+    boxes_.clear();
 }
 
 void TFStdAdo::placeFilterBoxes()
@@ -162,6 +189,8 @@ void TFStdAdo::placeFilterBoxes()
             continue;
         const int logical = header.logicalIndex(i);
         box->setGeometry(offset + header.sectionViewportPosition(logical), 0, header.sectionSize(logical) + 1, PFilter->height());
+        if (datePicker_ && fields.at(i) == layout_.dateField)
+            datePicker_->setGeometry(box->geometry());
     }
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "forms/ClassicLayout.h"
 #include "forms/ClassicListQuery.h"
 #include "forms/TFStdDev.h"
 
 #include <QMap>
 
+class QCheckBox;
+class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -35,6 +38,21 @@ public:
     void editExtraCondition();
     const QString& extraCondition() const { return extraCondition_; }
 
+    // The layout file "Tnm/<name>.tnm": read at show and after a save; saved
+    // from the page shown ("Alanlar", "Detay Alanlar", "Record Form Detay Alanlar").
+    void readColumnLayouts() override;
+    void saveColumnLayouts() override;
+    QString classicLayoutFile() const;
+    const ClassicLayout& classicLayout() const { return layout_; }
+    // "Formda Gözükecek Alanları Seç": after the system password, TFKolonD over "Alanlar".
+    void chooseVisibleFields();
+    // "Form Tasarım Dosyasını Aç": the layout file in the desktop's text editor.
+    void openLayoutFile();
+    // The date filter box: ticking shows the picker and filters on today when
+    // the box holds no date; clearing hides it and drops the condition.
+    void setDateFilter(bool on);
+    QDateEdit* datePicker() const { return datePicker_; }
+
     QWidget* PFilter = nullptr;
     QLineEdit* EAra = nullptr;
     QLabel* LBul = nullptr;
@@ -42,12 +60,18 @@ public:
     QPushButton* SBEkFilitre = nullptr;
     QPushButton* SBSil = nullptr;
     QLabel* EkFilitre = nullptr;
+    QCheckBox* cbTarihFiltreVar = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void applyStartSettings() override;
 
 private:
+    void applyLayout();
+    void buildLayoutActions();
+    void buildDatePicker();
+    void dropFilterBoxes();
     void buildFilterBoxes();
     void placeFilterBoxes();
     std::vector<FilterBox> filterBoxes() const;
@@ -55,6 +79,8 @@ private:
 
     QMap<QString, QLineEdit*> boxes_;
     QString extraCondition_;
+    ClassicLayout layout_;
+    QDateEdit* datePicker_ = nullptr;
 };
 
 } // namespace kb::forms

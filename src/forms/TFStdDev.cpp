@@ -221,6 +221,7 @@ void TFStdDev::FormCreate()
         setObjectName(PendingFormName());
         PendingFormName().clear();
     }
+    applyStartSettings();
     controller_.formName = objectName();
     controller_.caption = windowTitle();
     UpgradeFormTable();

@@ -71,8 +71,8 @@ public:
     // The tag of SDTP1: 1 today, 2 this month, 3 this year.
     void setDateRangeTag(int tag) { dateRangeTag_ = tag; }
     // Saves the column layouts of the grids into the form's layout file.
-    void saveColumnLayouts();
-    void readColumnLayouts();
+    virtual void saveColumnLayouts();
+    virtual void readColumnLayouts();
     QString layoutFile() const { return layoutFile_; }
 
     // StdFormView
@@ -94,6 +94,11 @@ public:
     // Runs an operation the way every action does: errors shown, a silent
     // abort passes quietly. False when it failed.
     static bool runGuarded(const std::function<void()>& operation);
+
+protected:
+    // Settings a descendant reads once its name is known, before the
+    // settings row and the list are made.
+    virtual void applyStartSettings() {}
 
 signals:
     // The form closed its datasets and is going.

@@ -3,7 +3,7 @@
 #include "core/UserError.h"
 #include "data/dataset/DataSet.h"
 #include "data/dataset/Field.h"
-#include "reports/FileWriteError.h"
+#include "core/FileWriteError.h"
 
 #include <QDateTime>
 #include <QDir>

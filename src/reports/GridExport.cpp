@@ -5,7 +5,7 @@
 #include "data/dataset/Field.h"
 #include "grid/GridModel.h"
 #include "grid/GridTableView.h"
-#include "reports/FileWriteError.h"
+#include "core/FileWriteError.h"
 #include "reports/XlsxWorkbook.h"
 
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "data/ParameterStore.h"
 #include "data/dataset/DataSet.h"
 #include "data/dataset/Field.h"
-#include "reports/FileWriteError.h"
+#include "core/FileWriteError.h"
 #include "reports/XlsxWorkbook.h"
 #include "session/TFSDM.h"
 

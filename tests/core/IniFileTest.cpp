@@ -105,6 +105,24 @@ TEST_F(IniFileTest, RewriteKeepsCommentsAndUnknownLinesAndAddsKeysToTheirSection
                                       "[C]\r\nw=4\r\n"));
 }
 
+TEST_F(IniFileTest, EntriesOfASectionInFileOrderAndRemovingASection)
+{
+    writeBytes(ansi(QStringLiteral("[Alanlar]\nKODU=Kod,40\n; not\nADI=Adı\nkodu=again\n[Genel]\nx=1\n[alanlar]\nLATER=1\n")));
+    IniFile file(path());
+    ASSERT_TRUE(file.load());
+    using Entries = QList<std::pair<QString, QString>>;
+    EXPECT_EQ(file.entries(QStringLiteral("ALANLAR")),
+              (Entries{{QStringLiteral("KODU"), QStringLiteral("Kod,40")}, {QStringLiteral("ADI"), QStringLiteral("Adı")}}));
+    EXPECT_TRUE(file.entries(QStringLiteral("Yok")).isEmpty());
+
+    file.removeSection(QStringLiteral("alanlar"));
+    ASSERT_TRUE(file.save());
+    // Only the first section of the name goes; the next one now counts.
+    EXPECT_EQ(readBytes(), QByteArray("[Genel]\r\nx=1\r\n[alanlar]\r\nLATER=1\r\n"));
+    file.removeSection(QStringLiteral("Genel"));
+    EXPECT_EQ(file.entries(QStringLiteral("Alanlar")), (Entries{{QStringLiteral("LATER"), QStringLiteral("1")}}));
+}
+
 TEST_F(IniFileTest, LineBreaksInAValueCannotAddLines)
 {
     IniFile file(path());

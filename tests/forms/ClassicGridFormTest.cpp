@@ -1,12 +1,22 @@
 // The classic grid form: its filter boxes, search box, extra condition and row limit.
 #include "FormsFixture.h"
 
+#include "core/IniFile.h"
+#include "core/UserError.h"
 #include "data/ParameterStore.h"
 #include "data/TDDSet.h"
+#include "forms/TFKolonD.h"
 #include "forms/TFStdAdo.h"
 #include "grid/GridTableView.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,6 +33,13 @@ protected:
     {
         fillGuests(12);
         sdm().StdRecordCount = QStringLiteral("5");
+        openForm();
+    }
+
+    // A new form, reading what its layout and settings files hold now.
+    void openForm()
+    {
+        form.reset();
         form = std::make_unique<TFStdAdo>();
         form->setObjectName(QStringLiteral("FKISILERADO"));
         form->setWindowTitle(QStringLiteral("Kişiler"));
@@ -47,6 +64,29 @@ protected:
     }
 
     int rows() { return form->listDataSet().recordCount(); }
+
+    QString layoutPath() const { return programFile(QStringLiteral("Tnm/FKISILER.tnm")); }
+    void writeLayout(const QString& text)
+    {
+        QDir().mkpath(programFile(QStringLiteral("Tnm")));
+        QFile file(layoutPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+    }
+    IniFile layout() const
+    {
+        IniFile file(layoutPath());
+        EXPECT_TRUE(file.load());
+        return file;
+    }
+    QStringList columnFields() const
+    {
+        QStringList fields;
+        for (const grid::GridColumn& column : form->listView().columns())
+            if (column.visible)
+                fields << column.fieldName + QLatin1Char(':') + column.caption + QLatin1Char(':') + QString::number(column.width);
+        return fields;
+    }
 
     std::unique_ptr<TFStdAdo> form;
 };
@@ -129,6 +169,158 @@ TEST_F(ClassicGridFormTest, TheExtraConditionNeedsItsPasswordAndTheHighestLevel)
     QTest::mouseClick(form->SBEkFilitre, Qt::LeftButton);
     EXPECT_EQ(form->EkFilitre->text(), QStringLiteral("ODANO='101'"));
     EXPECT_EQ(rows(), 1);
+}
+
+TEST_F(ClassicGridFormTest, TheLayoutFileGivesColumnsCaptionsAndRequiredFieldsAndGainsItsMissingKeys)
+{
+    writeLayout(QStringLiteral("[Alanlar]\r\nADI=İsim,150\r\nID=No\r\nGONE=Yok,80\r\n[Zorunlu Alanlar]\r\nODANO=\r\n"
+                               "[Başlık]\r\nListe Başlığı=Misafirler\r\n"));
+    openForm();
+    // In the file's order; a missing width is 30; a field the list lacks is passed over.
+    EXPECT_EQ(columnFields(), (QStringList{QStringLiteral("ADI:İsim:150"), QStringLiteral("ID:No:30")}));
+    EXPECT_EQ(form->controller().listCaption, QStringLiteral("Misafirler"));
+    EXPECT_EQ(form->controller().recordCaption, QStringLiteral("Kişiler"));
+    const IniFile file = layout();
+    EXPECT_EQ(file.value(QStringLiteral("Genel"), QStringLiteral("Tarih Filitresi Aktif")), QStringLiteral("0"));
+    EXPECT_EQ(file.value(QStringLiteral("Genel"), QStringLiteral("Tablodaki Tarih Alaninin Adi")), QStringLiteral("TARIH"));
+    EXPECT_EQ(file.value(QStringLiteral("Başlık"), QStringLiteral("Detay Başlığı")), QStringLiteral("Kişiler"));
+    EXPECT_EQ(file.value(QStringLiteral("Başlık"), QStringLiteral("Liste Başlığı")), QStringLiteral("Misafirler"));
+
+    // The filter boxes follow the new columns.
+    ASSERT_NE(form->filterBox(QStringLiteral("ADI")), nullptr);
+    EXPECT_EQ(form->filterBox(QStringLiteral("TARIH")), nullptr);
+
+    form->listDataSet().append();
+    form->listDataSet().fieldByName(QStringLiteral("ADI")).setValue(QStringLiteral("YENI"));
+    try {
+        form->controller().Save(forms::SaveRequest::Action);
+        ADD_FAILURE() << "an empty required field was saved";
+    } catch (const UserError& error) {
+        EXPECT_EQ(error.text(), QStringLiteral("ODANO Alanı Doldurulması Zorunludur\rLütfen Kaydetmeden Önce Bu Alanı Doldurunuz"));
+    }
+    form->listDataSet().cancel();
+}
+
+TEST(ClassicLayout, ColumnsAreWrittenWhenWiderThanTheLimitAndReadWithTheirDefaults)
+{
+    QTemporaryDir dir;
+    IniFile file(dir.filePath(QStringLiteral("X.tnm")));
+    file.setValue(QStringLiteral("Alanlar"), QStringLiteral("OLD"), QStringLiteral("Eski,50"));
+    forms::WriteClassicColumns(file, QStringLiteral("Alanlar"),
+                               {{QStringLiteral("A"), QStringLiteral("Kod, No"), 11}, {QStringLiteral("B"), QStringLiteral("B"), 10}}, 10);
+    EXPECT_EQ(file.entries(QStringLiteral("Alanlar")),
+              (QList<std::pair<QString, QString>>{{QStringLiteral("A"), QStringLiteral("Kod, No,11")}}));
+    // The width is after the last comma; a caption may hold commas.
+    const struct {
+        const char* value;
+        const char* caption;
+        int width;
+    } cases[] = {{"Kod, No,11", "Kod, No", 11}, {"Adı", "Adı", 30}, {"Adı,", "Adı", 30}, {"Adı,x", "Adı", 30}, {"Adı,-4", "Adı", 30}};
+    for (const auto& c : cases) {
+        const forms::ClassicColumn column = forms::ParseClassicColumn(QStringLiteral("F"), QString::fromUtf8(c.value));
+        EXPECT_EQ(column.caption, QString::fromUtf8(c.caption)) << c.value;
+        EXPECT_EQ(column.width, c.width) << c.value;
+    }
+}
+
+TEST_F(ClassicGridFormTest, SavingTheLayoutWritesTheShownColumns)
+{
+    form->listView().setColumnVisible(QStringLiteral("ID"), false);
+    form->listView().setColumnWidth(QStringLiteral("ADI"), 140);
+    form->listDataSet().fieldByName(QStringLiteral("ADI")).setDisplayLabel(QStringLiteral("Adı Soyadı"));
+    form->action(QStringLiteral("AFormTasKaydet"))->trigger();
+    const IniFile file = layout();
+    EXPECT_EQ(file.entries(QStringLiteral("Alanlar")),
+              (QList<std::pair<QString, QString>>{{QStringLiteral("ADI"), QStringLiteral("Adı Soyadı,140")},
+                                                  {QStringLiteral("TARIH"), QStringLiteral("TARIH,90")}}));
+    // Read again at once: the narrow column is gone from the list.
+    EXPECT_EQ(columnFields(), (QStringList{QStringLiteral("ADI:Adı Soyadı:140"), QStringLiteral("TARIH:TARIH:90")}));
+}
+
+TEST_F(ClassicGridFormTest, TheDateFilterStartsOnTodayAndFollowsItsBoxAndPicker)
+{
+    writeLayout(QStringLiteral("[Genel]\r\nTarih Filitresi Aktif=1\r\n"));
+    openForm();
+    ASSERT_TRUE(form->cbTarihFiltreVar->isVisible());
+    EXPECT_TRUE(form->cbTarihFiltreVar->isChecked());
+    ASSERT_NE(form->datePicker(), nullptr);
+    EXPECT_EQ(form->datePicker()->objectName(), QStringLiteral("dtpTARIH"));
+    EXPECT_EQ(form->filterBox(QStringLiteral("TARIH"))->text(), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+    EXPECT_EQ(rows(), 0);  // the guests came in March
+
+    form->datePicker()->setDate(QDate(2026, 3, 5));
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(form->listDataSet().fieldByName(QStringLiteral("ADI")).asString(), QStringLiteral("KISI 005"));
+
+    QTest::mouseClick(form->cbTarihFiltreVar, Qt::LeftButton, {}, QPoint(5, form->cbTarihFiltreVar->height() / 2));
+    EXPECT_FALSE(form->datePicker()->isVisible());
+    EXPECT_TRUE(form->filterBox(QStringLiteral("TARIH"))->text().isEmpty());
+    EXPECT_EQ(rows(), 5);
+
+    QTest::mouseClick(form->cbTarihFiltreVar, Qt::LeftButton, {}, QPoint(5, form->cbTarihFiltreVar->height() / 2));
+    EXPECT_TRUE(form->datePicker()->isVisible());
+    EXPECT_EQ(rows(), 1);
+}
+
+TEST_F(ClassicGridFormTest, ChoosingTheShownFieldsNeedsTheSystemPasswordAndRewritesTheColumns)
+{
+    bool passwordRight = false;
+    forms::formRightsHook().askSystemPassword = [&] { return passwordRight; };
+    writeLayout(QStringLiteral("[Alanlar]\r\nID=No,40\r\nADI=İsim,150\r\n"));
+    openForm();
+    form->action(QStringLiteral("AKolonSec"))->trigger();
+    EXPECT_EQ(columnFields().size(), 2);
+
+    passwordRight = true;
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<forms::TFKolonD*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        // Take "No" off with Delete, add the room number with Enter, then accept.
+        dialog->LBHedef->setFocus();
+        dialog->LBHedef->setCurrentRow(0);
+        QTest::keyClick(dialog->LBHedef, Qt::Key_Delete);
+        const QList<QListWidgetItem*> room = dialog->LBKaynak->findItems(QStringLiteral("ODANO"), Qt::MatchExactly);
+        ASSERT_EQ(room.size(), 1);
+        dialog->LBKaynak->setFocus();
+        dialog->LBKaynak->setCurrentItem(room.first());
+        QTest::keyClick(dialog->LBKaynak, Qt::Key_Return);
+        dialog->accept();
+    });
+    form->action(QStringLiteral("AKolonSec"))->trigger();
+    EXPECT_EQ(columnFields(), (QStringList{QStringLiteral("ADI:İsim:150"), QStringLiteral("ODANO:ODANO:64")}));
+}
+
+TEST_F(ClassicGridFormTest, TheStartSettingsReplaceTheRowLimitForLaterForms)
+{
+    IniFile settings(programFile(QStringLiteral("FKISILER.Ini")));
+    settings.setValue(QStringLiteral("Max"), QStringLiteral("Açılırken Max Kayıt"), QStringLiteral("3"));
+    ASSERT_TRUE(settings.save());
+    // A form whose settings row is made now takes the new limit as its own.
+    exec(QStringLiteral("DELETE FROM FORMLAR"));
+    openForm();
+    EXPECT_EQ(rows(), 3);
+    EXPECT_EQ(sdm().StdRecordCount, QStringLiteral("3"));
+    // The size key is written with its default.
+    IniFile written(programFile(QStringLiteral("FKISILER.Ini")));
+    ASSERT_TRUE(written.load());
+    EXPECT_EQ(written.value(QStringLiteral("Gorunum"), QStringLiteral("Ilk Form Buyuklugu (1:Normal,2:Max)")), QStringLiteral("1"));
+}
+
+// A picture for a person to look at, written only when KB_FORMS_SCREENSHOTS names a folder.
+TEST_F(ClassicGridFormTest, PictureWithTheLayoutAndTheDateFilter)
+{
+    const QString folder = qEnvironmentVariable("KB_FORMS_SCREENSHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "KB_FORMS_SCREENSHOTS is not set";
+    writeLayout(QStringLiteral("[Genel]\r\nTarih Filitresi Aktif=1\r\n[Alanlar]\r\nID=No,50\r\nADI=Adı Soyadı,160\r\n"
+                               "ODANO=Oda,60\r\nTARIH=Tarih,110\r\nTUTAR=Tutar,90\r\n"));
+    openForm();
+    form->resize(760, 420);
+    form->datePicker()->setDate(QDate(2026, 3, 5));
+    form->filterBox(QStringLiteral("ODANO"))->setText(QStringLiteral("10"));
+    QApplication::processEvents();
+    const QString path = QDir(folder).filePath(QStringLiteral("forms-classic.png"));
+    EXPECT_TRUE(form->grab().save(path)) << path.toStdString();
 }
 
 } // namespace

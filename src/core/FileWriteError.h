@@ -5,13 +5,13 @@
 #include <QDir>
 #include <QString>
 
-namespace kb::reports {
+namespace kb {
 
-// The error of a file the reports could not write: its path and why.
+// The error of a file the program could not write: its path and why.
 inline UserError FileWriteError(const QString& path, const QString& reason)
 {
     return UserError(QStringLiteral("Dosya yazılamadı: ") + QDir::toNativeSeparators(path) + QStringLiteral(" (") + reason
                      + QLatin1Char(')'));
 }
 
-} // namespace kb::reports
+} // namespace kb
