@@ -4,6 +4,7 @@
 #include "admin/RecordPage.h"
 #include "admin/UserAccounts.h"
 #include "data/BranchChooser.h"
+#include "data/SqlFilters.h"
 #include "data/SqlLiterals.h"
 #include "data/SqlRoutines.h"
 #include "data/TDDSet.h"
@@ -129,8 +130,39 @@ void TFUser::buildRecordPage()
     branchLayout->addWidget(edtSKODU);
     branchLayout->addWidget(btnSubeler);
     page.addRow(QStringLiteral("Çalışabildiği Şubeler"), branchRow);
-    page.addText(QStringLiteral("SUBEID"), QStringLiteral("Varsayılan Şube"));
-    page.addText(QStringLiteral("DEPOID"), QStringLiteral("Depo"));
+    cbSUBEID = lookupChoice("cbSUBEID", QStringLiteral("SUBEID"), page);
+    fillChoice(*cbSUBEID, QStringLiteral("SELECT SUBEID, SUBEKODU+' '+SUBEADI FROM SUBELER ORDER BY SUBEKODU"));
+    page.addRow(QStringLiteral("Varsayılan Şube"), cbSUBEID);
+    cbDEPOID = lookupChoice("cbDEPOID", QStringLiteral("DEPOID"), page);
+    page.addRow(QStringLiteral("Depo"), cbDEPOID);
+    // The stores offered are those of the branches the user works in.
+    connect(edtSKODU, &QLineEdit::textChanged, this, [this] { runGuarded([this] { readStores(); }); });
+    readStores();
+}
+
+QComboBox* TFUser::lookupChoice(const char* name, const QString& fieldName, RecordPage& page)
+{
+    auto* choice = new QComboBox(page.editors());
+    choice->setObjectName(QString::fromLatin1(name));
+    data::bindLookupField(choice, dsDBG, fieldName);
+    return choice;
+}
+
+void TFUser::fillChoice(QComboBox& choice, const QString& sql)
+{
+    choice.clear();
+    choice.addItem(QString(), QVariant());
+    std::unique_ptr<data::TDDSet> rows;
+    if (!OpenNewQuery(rows, sql))
+        return;
+    for (rows->first(); !rows->eof(); rows->next())
+        choice.addItem(rows->field(1).asString(), rows->field(0).value());
+}
+
+void TFUser::readStores()
+{
+    fillChoice(*cbDEPOID, QStringLiteral("SELECT DEPOID, DEPOADI FROM DEPO WHERE") + SubeFilterSql(edtSKODU->text())
+                              + QStringLiteral("ORDER BY DEPOADI"));
 }
 
 void TFUser::showGroupName()

@@ -9,6 +9,8 @@ class QPushButton;
 
 namespace kb::admin {
 
+class RecordPage;
+
 // "Kullanıcı Tanımları": the users of USER (groups are TFUserGrup's). Opens
 // only from level 5; its rows cannot be printed or listed.
 class TFUser : public forms::TFStdDev {
@@ -28,8 +30,14 @@ public:
     QPushButton* btnGrup = nullptr;
     QLineEdit* edtSKODU = nullptr;
     QPushButton* btnSubeler = nullptr;
+    QComboBox* cbSUBEID = nullptr;
+    QComboBox* cbDEPOID = nullptr;
 
 private:
+    QComboBox* lookupChoice(const char* name, const QString& fieldName, RecordPage& page);
+    static void fillChoice(QComboBox& choice, const QString& sql);
+    // The store choice, limited to the branches in the branch codes.
+    void readStores();
     void buildRecordPage();
     void showGroupName();
 };

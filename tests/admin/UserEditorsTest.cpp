@@ -9,6 +9,7 @@
 #include "forms/TableForms.h"
 #include "grid/GridTableView.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -135,6 +136,45 @@ TEST_F(UserEditorsTest, TheGroupButtonOpensTheUsersGroupOrPicksOne)
     QTest::mouseClick(form->btnGrup, Qt::LeftButton);
     form->action(QStringLiteral("AKaydet"))->trigger();
     EXPECT_EQ(scalar(QStringLiteral("SELECT GRUBU FROM [USER] WHERE KODU='ALI'")).toString(), QStringLiteral("YONETIM"));
+}
+
+TEST_F(UserEditorsTest, TheDefaultBranchAndStoreAreChosenByNameAndTheStoresFollowTheBranches)
+{
+    exec(QStringLiteral("INSERT INTO SUBELER (SUBEID, SUBEKODU, SUBEADI) VALUES (1, 'MRK', 'Merkez'), (2, 'SHL', 'Sahil')"));
+    exec(QStringLiteral("INSERT INTO DEPO (DEPOID, DEPOADI, SUBEID) VALUES (10, 'Ana Depo', 1), (20, 'Bar Deposu', 2)"));
+    auto form = shown<TFUser>();
+    ASSERT_TRUE(form->listDataSet().locate(QStringLiteral("KODU"), {QStringLiteral("ALI")}));
+    form->action(QStringLiteral("AYenile"))->trigger();
+    QApplication::processEvents();
+
+    ASSERT_EQ(form->cbSUBEID->findText(QStringLiteral("SHL Sahil")), 2);
+    // Down drops the list down, Down moves in it, Enter takes the item.
+    const auto choose = [](QComboBox& choice, int downs) {
+        choice.setFocus();
+        QTest::keyClick(&choice, Qt::Key_Down);
+        ASSERT_TRUE(choice.view()->isVisible());
+        for (int i = 0; i < downs; ++i)
+            QTest::keyClick(choice.view(), Qt::Key_Down);
+        QTest::keyClick(choice.view(), Qt::Key_Return);
+    };
+    choose(*form->cbSUBEID, 2);
+    EXPECT_EQ(form->cbSUBEID->currentText(), QStringLiteral("SHL Sahil"));
+
+    // The stores of the branches the user works in, and none else.
+    form->edtSKODU->setFocus();
+    QTest::keyClicks(form->edtSKODU, QStringLiteral("SHL"));
+    EXPECT_EQ(form->cbDEPOID->count(), 2);
+    EXPECT_EQ(form->cbDEPOID->itemText(1), QStringLiteral("Bar Deposu"));
+    choose(*form->cbDEPOID, 1);
+    form->action(QStringLiteral("AKaydet"))->trigger();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SUBEID FROM [USER] WHERE KODU='ALI'")).toInt(), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DEPOID FROM [USER] WHERE KODU='ALI'")).toInt(), 20);
+
+    // Shown again by name when the row is read back.
+    data::ReopenDataSet(form->listDataSet());
+    ASSERT_TRUE(form->listDataSet().locate(QStringLiteral("KODU"), {QStringLiteral("ALI")}));
+    EXPECT_EQ(form->cbSUBEID->currentText(), QStringLiteral("SHL Sahil"));
+    EXPECT_EQ(form->cbDEPOID->currentText(), QStringLiteral("Bar Deposu"));
 }
 
 TEST_F(UserEditorsTest, AllModulesForALevelTwoGroupFromItsButton)

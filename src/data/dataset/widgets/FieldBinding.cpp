@@ -174,6 +174,42 @@ private:
     QComboBox* editor_;
 };
 
+class LookupComboBinding final : public FieldBinding {
+public:
+    LookupComboBinding(QComboBox* editor, DataSource* source, const QString& fieldName)
+        : FieldBinding(editor, fieldName), editor_(editor)
+    {
+        connect(editor, &QComboBox::activated, this, [this] {
+            userEdited();
+            editorLeft();
+        });
+        QAbstractItemModel* items = editor->model();
+        connect(items, &QAbstractItemModel::modelReset, this, [this] { showField(); });
+        connect(items, &QAbstractItemModel::rowsInserted, this, [this] { showField(); });
+        attach(source);
+    }
+
+protected:
+    void showValue(const Field* field) override
+    {
+        const QVariant key = field && !field->isNull() ? field->value() : QVariant();
+        // A null value shows as the item without data (the "no choice" item), when there is one.
+        int item = -1;
+        for (int row = 0; row < editor_->count() && item < 0; ++row) {
+            const QVariant data = editor_->itemData(row);
+            if (key.isValid() ? data.isValid() && data.toString() == key.toString() : !data.isValid())
+                item = row;
+        }
+        const QSignalBlocker quiet(editor_);
+        editor_->setCurrentIndex(item);
+    }
+    QVariant editorValue() const override { return editor_->currentIndex() >= 0 ? editor_->currentData() : QVariant(); }
+    void setEditorReadOnly(bool readOnly) override { editor_->setEnabled(!readOnly); }
+
+private:
+    QComboBox* editor_;
+};
+
 class PlainTextEditBinding final : public FieldBinding {
 public:
     PlainTextEditBinding(QPlainTextEdit* editor, DataSource* source, const QString& fieldName)
@@ -219,6 +255,11 @@ FieldBinding* bindField(QComboBox* editor, DataSource* source, const QString& fi
 FieldBinding* bindField(QPlainTextEdit* editor, DataSource* source, const QString& fieldName)
 {
     return new PlainTextEditBinding(editor, source, fieldName);
+}
+
+FieldBinding* bindLookupField(QComboBox* editor, DataSource* source, const QString& fieldName)
+{
+    return new LookupComboBinding(editor, source, fieldName);
 }
 
 } // namespace kb::data

@@ -62,5 +62,9 @@ FieldBinding* bindField(QCheckBox* editor, DataSource* source, const QString& fi
 // The field holds the combo box's text (an item's text or, when editable, what was typed).
 FieldBinding* bindField(QComboBox* editor, DataSource* source, const QString& fieldName);
 FieldBinding* bindField(QPlainTextEdit* editor, DataSource* source, const QString& fieldName);
+// A look-up choice: the field holds the chosen item's data (its key) and the
+// item's text is shown; a value no item has shows as no choice. Refilling the
+// items shows the field's value among the new ones.
+FieldBinding* bindLookupField(QComboBox* editor, DataSource* source, const QString& fieldName);
 
 } // namespace kb::data
