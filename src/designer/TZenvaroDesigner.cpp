@@ -1,5 +1,7 @@
 #include "designer/TZenvaroDesigner.h"
 
+#include "designer/LayoutReplay.h"
+
 #include "menus/DataScriptObjects.h"
 #include "menus/MenuCommands.h"
 
@@ -62,6 +64,24 @@ void TZenvaroDesigner::PrepareDesign(QWidget* recordPanel)
     if (FSDM)
         Connection = &FSDM->DB;
     Root = recordPanel ? recordPanel : &form_;
+    LoadDesign();
+}
+
+void TZenvaroDesigner::LoadDesign()
+{
+    auto* connection = qobject_cast<data::TZenvaroDB*>(Connection);
+    if (!connection) {
+        ui().showError(QStringLiteral("Connection not defined."));
+        return;
+    }
+    QStringList problems;
+    try {
+        problems = ReplayLayout(form_, ReadLayoutRows(*connection, form_.objectName()), connection);
+    } catch (const std::exception& error) {
+        problems << data::errorText(error);
+    }
+    if (!problems.isEmpty())
+        ui().showError(QStringLiteral("Form tasarımının bazı satırları uygulanamadı:\n") + problems.join(QLatin1Char('\n')));
     LoadScript();
 }
 

@@ -43,8 +43,11 @@ public:
     static bool DesigningOn();
 
     // At the form's show, when designing is on: the connection, the root,
-    // then the script of the form's FORMLAR row.
+    // then the form's layout and script (LoadDesign).
     void PrepareDesign(QWidget* recordPanel = nullptr);
+    // Replays the form's FORMDETAY rows, then loads its script. The rows that
+    // could not be replayed are shown together; the form goes on without them.
+    void LoadDesign();
     // Reads FSCRIPT and SCRIPTEVENTS of the form's FORMLAR row and loads them.
     void LoadScript();
     // Compiles the script and hooks its event lines, replacing what was
