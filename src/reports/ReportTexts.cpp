@@ -3,6 +3,7 @@
 namespace kb {
 
 QString ReportConditionsText;
+QString QueryFilterCondition;
 QString ReportTitleText;
 QString PageHeaderLine1;
 QString PageHeaderLine2;
