@@ -4,6 +4,7 @@
 #include "session/TFSDM.h"
 #include "users/FormRights.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 
 namespace kb::reports {
@@ -77,7 +78,7 @@ const QRegularExpression& columnName()
 
 QString checkedColumnName(const QString& field)
 {
-    if (!columnName().match(field).hasMatch())
+    if (!IsColumnName(field))
         throw TextReportError(QLatin1Char('\'') + field + QStringLiteral("' is not a column name"));
     return field;
 }
@@ -205,6 +206,8 @@ QString withSort(QString sql, const QString& sort)
 
 } // namespace
 
+bool IsColumnName(const QString& text) { return columnName().match(text).hasMatch(); }
+
 QStringList FilterFields(const QStringList& templateLines, bool everyLine)
 {
     QStringList fields;
@@ -267,14 +270,16 @@ QString ColumnExpression(const QString& sql, const QString& field)
 
 std::optional<QDate> ReadFilterDate(const QString& text)
 {
-    static const QStringList formats = {QStringLiteral("dd.MM.yyyy"), QStringLiteral("d.M.yyyy"), QStringLiteral("dd/MM/yyyy"),
+    static const QStringList formats = {QLocale::system().dateFormat(QLocale::ShortFormat),
+                                        QStringLiteral("dd.MM.yyyy"), QStringLiteral("d.M.yyyy"), QStringLiteral("dd/MM/yyyy"),
                                         QStringLiteral("d/M/yyyy"),   QStringLiteral("dd-MM-yyyy"), QStringLiteral("yyyy-MM-dd"),
                                         QStringLiteral("dd.MM.yy"),   QStringLiteral("d.M.yy")};
     const QString trimmed = text.trimmed();
     for (const QString& format : formats) {
         QDate date = QDate::fromString(trimmed, format);
         if (date.isValid()) {
-            if (format.endsWith(QLatin1String(".yy")) && date.year() < 1950)
+            // Two-digit years are read in this century and the second half of the last.
+            if (!format.contains(QLatin1String("yyyy")) && date.year() < 1950)
                 date = date.addYears(100);
             return date;
         }

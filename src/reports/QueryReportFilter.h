@@ -43,6 +43,9 @@ QStringList FilterFields(const QStringList& templateLines, bool everyLine);
 // The last template line naming itself a list or report, trimmed; empty for none.
 QString QueryReportTitle(const QStringList& templateLines);
 
+// A plain column name (letters, digits, "_" and "."), safe to write into a statement.
+bool IsColumnName(const QString& text);
+
 // Whether the template formats the field as a date (":D") or a number (":N").
 bool IsDateField(const QStringList& templateLines, const QString& field);
 bool IsNumberField(const QStringList& templateLines, const QString& field);
@@ -51,8 +54,9 @@ bool IsNumberField(const QStringList& templateLines, const QString& field);
 // "K.KODU" for KOD), blanks removed; the field itself when it is no alias.
 QString ColumnExpression(const QString& sql, const QString& field);
 
-// A value of a date row as the person types it (dd.MM.yyyy, d.M.yyyy, with
-// "/" or "-", two-digit years, or yyyy-MM-dd); nullopt when it is no date.
+// A value of a date row as the person types it (the computer's short date,
+// dd.MM.yyyy, d.M.yyyy, with "/" or "-", two-digit years, or yyyy-MM-dd);
+// nullopt when it is no date.
 std::optional<QDate> ReadFilterDate(const QString& text);
 
 // Condition inserted after every WHERE of the SQL (a subquery's as well);
