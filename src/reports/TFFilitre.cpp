@@ -49,7 +49,7 @@ TFFilitre::TFFilitre(const QString& fileName, QWidget* parent) : TFormML(parent)
     PageControl->addTab(TabRapor, QStringLiteral("Rapor"));
     PageControl->addTab(TabTasarim, QStringLiteral("&Tasarım"));
 
-    auto* page = new QVBoxLayout(TabRapor);
+    new QVBoxLayout(TabRapor);
     auto* titlePanel = named<QWidget>(QStringLiteral("TitlePanel"));
     auto* title = new QHBoxLayout(titlePanel);
     title->setContentsMargins(0, 0, 0, 0);
@@ -70,7 +70,6 @@ TFFilitre::TFFilitre(const QString& fileName, QWidget* parent) : TFormML(parent)
     title->addWidget(BtnYetkiler);
     title->addWidget(BtnGuncelle);
     title->addWidget(BtnUpload);
-    page->addWidget(titlePanel);
     buildRows(TabRapor);
     buildOptions(TabRapor);
     buildDesignPage();
@@ -88,6 +87,7 @@ TFFilitre::TFFilitre(const QString& fileName, QWidget* parent) : TFormML(parent)
     buttons->addWidget(Vazgec);
 
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(titlePanel);
     layout->addWidget(PageControl, 1);
     layout->addLayout(buttons);
     resize(820, 560);

@@ -64,7 +64,11 @@ public:
 
 class ReportCatalogueTest : public ReportTest {
 protected:
-    ReportCatalogueTest() { setTextReportHost(&host); }
+    ReportCatalogueTest()
+    {
+        setTextReportHost(&host);
+        setQueryReportDialog(nullptr);
+    }
     ~ReportCatalogueTest() override
     {
         setTextReportHost(nullptr);

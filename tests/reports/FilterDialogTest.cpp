@@ -1,0 +1,322 @@
+#include "ReportFixture.h"
+#include "ZipMember.h"
+
+#include "core/ProgramFolder.h"
+#include "data/ParameterStore.h"
+#include "data/RegionalFormats.h"
+#include "menus/MenuCommands.h"
+#include "reports/FilterValueStepping.h"
+#include "reports/ReportCatalogue.h"
+#include "reports/ReportTexts.h"
+#include "reports/ReportWindowsSetup.h"
+#include "reports/TFFilitre.h"
+#include "reports/TemplateFiles.h"
+#include "reports/TextReportHost.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+namespace kb::test {
+namespace {
+
+// Keeps the report screen's lines instead of showing the report window; the
+// other outputs are the program's own.
+class ScreenHost : public TextReportHost {
+public:
+    void showScreen(const QString&, const QStringList& lines) override { screens << lines; }
+    QList<QStringList> screens;
+};
+
+class FilterDialogTest : public ReportTest {
+protected:
+    FilterDialogTest()
+    {
+        setTextReportHost(&host);
+        addSale(QStringLiteral("K1"), QStringLiteral("A"), {}, QStringLiteral("Elma"), 1, 10, 1);
+        addSale(QStringLiteral("K2"), QStringLiteral("A"), {}, QStringLiteral("Armut"), 2, 20, 2);
+        addSale(QStringLiteral("K3"), QStringLiteral("A"), {}, QStringLiteral("Ayva"), 3, 30, 3);
+        withoutRowCountLine();
+        writeReport(QStringLiteral("SATIS.RPR"), {QStringLiteral("SELECT KODU, ADI, ADET FROM SATIS WHERE ADET>0 ORDER BY SIRA"),
+                                                  QStringLiteral(" 0"), QStringLiteral("      SATIŞ LİSTESİ"),
+                                                  QStringLiteral("{[KODU ] [ADI      ] [+ADET]}")});
+    }
+    ~FilterDialogTest() override
+    {
+        setTextReportHost(nullptr);
+        setQueryReportDialog(nullptr);
+        menus::menuScriptHooks().runQueryReport = nullptr;
+    }
+
+    void writeReport(const QString& name, const QStringList& lines)
+    {
+        QDir().mkpath(programFile(QStringLiteral("RPR")));
+        ASSERT_TRUE(reports::WriteTextLines(programFile(QStringLiteral("RPR/") + name), lines));
+    }
+
+    TFFilitre& open(const QString& name = QStringLiteral("SATIS.RPR"))
+    {
+        dialog = std::make_unique<TFFilitre>(name);
+        EXPECT_TRUE(dialog->prepare());
+        dialog->show();
+        QApplication::setActiveWindow(dialog.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        return *dialog;
+    }
+
+    // Types into the focused box as a person would.
+    void type(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+    void press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
+
+    QString sheetText(const QString& path)
+    {
+        return QString::fromUtf8(ZipMember(path, QStringLiteral("xl/worksheets/sheet1.xml")).value_or(QByteArray())
+                                 + ZipMember(path, QStringLiteral("xl/sharedStrings.xml")).value_or(QByteArray()));
+    }
+
+    ScreenHost host;
+    std::unique_ptr<TFFilitre> dialog;
+};
+
+TEST_F(FilterDialogTest, PreparingShowsTheTitleTheFieldsTheKindAndTheFile)
+{
+    TFFilitre& d = open();
+    EXPECT_EQ(d.Panel1->text(), QStringLiteral("SATIŞ LİSTESİ"));
+    const QStringList offered = {QString(), QStringLiteral("KODU"), QStringLiteral("ADI"), QStringLiteral("ADET")};
+    for (QComboBox* box : {d.TableCB[0], d.TableCB[6], d.OrderByEdit, d.GruplaE}) {
+        QStringList items;
+        for (int i = 0; i < box->count(); ++i)
+            items << box->itemText(i);
+        EXPECT_EQ(items, offered) << box->objectName().toStdString();
+    }
+    EXPECT_EQ(d.OutputKinds->checkedId(), 0);
+    EXPECT_EQ(d.ESS->text(), QStringLiteral("75"));
+    EXPECT_EQ(QApplication::focusWidget(), d.TableCB[0]);
+    EXPECT_FALSE(d.BDizayn->isVisible());
+    EXPECT_EQ(d.PageControl->currentIndex(), 0);
+    EXPECT_EQ(d.NRaporAdi->text(), programFile(QStringLiteral("RPR/SATIS.RPR")));
+    EXPECT_TRUE(d.MMTasarim->toPlainText().startsWith(QStringLiteral("SELECT KODU, ADI, ADET FROM SATIS")));
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Sorgu"));
+}
+
+TEST_F(FilterDialogTest, ARangeTypedWithTheKeyboardGoesToTheReportScreen)
+{
+    TFFilitre& d = open();
+    press(Qt::Key_Down);  // the first field box offers KODU after the empty entry
+    press(Qt::Key_Tab);
+    type(QStringLiteral("K1"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), d.EDegerS[0]);
+    type(QStringLiteral("K2"));
+    QTest::mouseClick(d.Raporla, Qt::LeftButton);
+
+    ASSERT_EQ(host.screens.size(), 1) << user.texts().join(u'|').toStdString();
+    const QString screen = host.screens[0].join(QLatin1Char('\n'));
+    EXPECT_TRUE(screen.contains(QLatin1String("Elma")) && screen.contains(QLatin1String("Armut"))) << screen.toStdString();
+    EXPECT_FALSE(screen.contains(QLatin1String("Ayva"))) << screen.toStdString();
+    EXPECT_TRUE(screen.contains(QStringLiteral("Koşullar : KODU: K1 .. K2,"))) << screen.toStdString();
+    EXPECT_TRUE(d.isVisible()) << "the dialog stays for another run";
+
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_TRUE(ReportConditionsText.isEmpty());
+    EXPECT_TRUE(QueryFilterCondition.isEmpty());
+}
+
+TEST_F(FilterDialogTest, TheSpreadsheetOutputHasTheFilteredRows)
+{
+    TFFilitre& d = open();
+    d.TableCB[0]->setCurrentText(QStringLiteral("KODU"));
+    d.EDeger[0]->setText(QStringLiteral("K2"));
+    QTest::mouseClick(d.OutputKinds->button(2), Qt::LeftButton);
+    QTest::mouseClick(d.Raporla, Qt::LeftButton);
+
+    ASSERT_EQ(user.openedFiles().size(), 1) << user.texts().join(u'|').toStdString();
+    const QString sheet = sheetText(user.openedFiles().first());
+    EXPECT_TRUE(sheet.contains(QLatin1String("Armut")) && sheet.contains(QLatin1String("Ayva"))) << sheet.toStdString();
+    EXPECT_FALSE(sheet.contains(QLatin1String("Elma"))) << sheet.toStdString();
+}
+
+TEST_F(FilterDialogTest, AnInvalidExtraConditionShowsTheServersErrorAndTheDialogStays)
+{
+    TFFilitre& d = open();
+    d.TableCB[0]->setCurrentText(QStringLiteral("KODU"));
+    d.EDeger[0]->setText(QStringLiteral("K1"));
+    d.EkWhere->setText(QStringLiteral("KODU LIKE 'K*'"));
+    QTest::mouseClick(d.Raporla, Qt::LeftButton);
+    ASSERT_EQ(user.texts(MessageKind::Error).size(), 1) << user.texts().join(u'|').toStdString();
+    EXPECT_TRUE(user.texts(MessageKind::Error).first().contains(QLatin1String("Incorrect syntax near 'KODU'")));
+    EXPECT_TRUE(host.screens.isEmpty());
+    EXPECT_TRUE(d.isVisible());
+
+    d.EkWhere->setText(QStringLiteral("AND ADI LIKE 'A*'"));
+    QTest::mouseClick(d.Raporla, Qt::LeftButton);
+    ASSERT_EQ(host.screens.size(), 1) << user.texts().join(u'|').toStdString();
+    EXPECT_TRUE(host.screens[0].join(QLatin1Char('\n')).contains(QLatin1String("Armut")));
+}
+
+TEST_F(FilterDialogTest, ValuesStepWithTheArrowKeys)
+{
+    exec(QStringLiteral("CREATE TABLE HAREKET (TARIH datetime, KODU nvarchar(10), ADI nvarchar(20))"));
+    writeReport(QStringLiteral("HAREKET.RPR"), {QStringLiteral("SELECT H.TARIH, S.KODU AS KOD, S.ADI FROM SATIS S, HAREKET H WHERE 1=1"),
+                                                QStringLiteral("0"), QStringLiteral("{[TARIH:D  ] [KOD ] [ADI    ]}")});
+    TFFilitre& d = open(QStringLiteral("HAREKET.RPR"));
+    exec(QStringLiteral("INSERT INTO HAREKET VALUES ('01.01.2026', 'X', 'Y')"));
+
+    d.TableCB[0]->setCurrentText(QStringLiteral("TARIH"));
+    d.EDeger[0]->setFocus();
+    const QDate today = QDate::currentDate();
+    press(Qt::Key_Down);
+    EXPECT_EQ(d.EDeger[0]->text(), ShortDateText(today));
+    press(Qt::Key_Down);
+    EXPECT_EQ(d.EDeger[0]->text(), ShortDateText(today.addDays(1)));
+    EXPECT_EQ(d.EDegerAdi[0]->text(), ShortDateText(today.addDays(1)) + QLatin1Char(' ') + reports::DayName(today.addDays(1)));
+    press(Qt::Key_Up);
+    press(Qt::Key_Up);
+    EXPECT_EQ(d.EDeger[0]->text(), ShortDateText(today.addDays(-1)));
+    press(Qt::Key_Left);
+    EXPECT_FALSE(d.EDegerAdi[0]->text().isEmpty());
+    press(Qt::Key_Backspace);
+    EXPECT_TRUE(d.EDegerAdi[0]->text().isEmpty());
+
+    d.TableCB[1]->setCurrentText(QStringLiteral("KOD"));
+    d.EDegerS[1]->setFocus();
+    press(Qt::Key_Down);
+    EXPECT_EQ(d.EDegerS[1]->text(), QStringLiteral("K1"));
+    EXPECT_EQ(d.EDegerSAdi[1]->text(), QStringLiteral("Elma"));
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    EXPECT_EQ(d.EDegerS[1]->text(), QStringLiteral("K3"));
+    press(Qt::Key_Down);  // nothing after the last one
+    EXPECT_EQ(d.EDegerS[1]->text(), QStringLiteral("K3"));
+    press(Qt::Key_Up);
+    EXPECT_EQ(d.EDegerS[1]->text(), QStringLiteral("K2"));
+    EXPECT_EQ(d.EDegerSAdi[1]->text(), QStringLiteral("Armut"));
+    EXPECT_TRUE(user.texts(MessageKind::Error).isEmpty()) << user.texts().join(u'|').toStdString();
+
+    d.BtnCopy[1]->click();
+    EXPECT_EQ(d.EDeger[1]->text(), QString());
+    d.EDeger[1]->setText(QStringLiteral("K1"));
+    d.BtnCopy[1]->click();
+    EXPECT_EQ(d.EDegerS[1]->text(), QStringLiteral("K1"));
+    EXPECT_EQ(QApplication::focusWidget(), d.EDegerS[1]);
+}
+
+TEST_F(FilterDialogTest, ABranchLoginHasItsBranchRowLocked)
+{
+    sdm().LoginBranchId = QStringLiteral("3");
+    writeReport(QStringLiteral("SUBE.RPR"), {QStringLiteral("SELECT KODU, ADET AS SUBEID FROM SATIS WHERE 1=1"), QStringLiteral("0"),
+                                             QStringLiteral("{[KODU ] [SUBEID]}")});
+    TFFilitre& d = open(QStringLiteral("SUBE.RPR"));
+    EXPECT_EQ(d.TableCB[0]->currentText(), QStringLiteral("SUBEID"));
+    EXPECT_EQ(d.EDeger[0]->text(), QStringLiteral("3"));
+    EXPECT_EQ(d.EDegerS[0]->text(), QStringLiteral("3"));
+    EXPECT_FALSE(d.TableCB[0]->isEnabled() || d.EDeger[0]->isEnabled() || d.EDegerS[0]->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), d.TableCB[1]);
+    QTest::mouseClick(d.Raporla, Qt::LeftButton);
+    ASSERT_EQ(host.screens.size(), 1) << user.texts().join(u'|').toStdString();
+    const QString screen = host.screens[0].join(QLatin1Char('\n'));
+    EXPECT_TRUE(screen.contains(QLatin1String("K3")) && !screen.contains(QLatin1String("K2"))) << screen.toStdString();
+}
+
+TEST_F(FilterDialogTest, TheDesignPageIsBehindThePasswordAndSavesTheFile)
+{
+    SetParam(QStringLiteral("Yetkilendirme"), QStringLiteral("Raporlama Sistemi Sifreli"), QStringLiteral("1"));
+    SetParam(QStringLiteral("Sistem"), QStringLiteral("Sistem Şifresi"), QStringLiteral("9876"));
+    TFFilitre& d = open();
+    user.answerText(QStringLiteral("1111"));
+    d.PageControl->setCurrentIndex(1);
+    EXPECT_EQ(d.PageControl->currentIndex(), 0);
+    EXPECT_TRUE(user.texts(MessageKind::Error).contains(QStringLiteral("Yetkili Değilsiniz. Bu Modulu Kullanamazsınız...")));
+
+    user.answerText(QStringLiteral("9876"));
+    d.PageControl->setCurrentIndex(1);
+    ASSERT_EQ(d.PageControl->currentIndex(), 1);
+    EXPECT_EQ(d.Raporla->text(), QStringLiteral("Kayde&t"));
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("SATIS.RPR"));
+    EXPECT_TRUE(d.cb1->isVisible());
+
+    QString text = d.MMTasarim->toPlainText();
+    text.replace(QStringLiteral("\n 0\n"), QStringLiteral("\n3\n"));
+    d.MMTasarim->setPlainText(text);
+    user.answerConfirm(false);
+    QTest::mouseClick(d.Raporla, Qt::LeftButton);
+    EXPECT_EQ(reports::ReadTextLines(programFile(QStringLiteral("RPR/SATIS.RPR")))->value(1), QStringLiteral(" 0"));
+
+    user.answerConfirm(true);
+    QTest::mouseClick(d.Raporla, Qt::LeftButton);
+    EXPECT_EQ(reports::ReadTextLines(programFile(QStringLiteral("RPR/SATIS.RPR")))->value(1), QStringLiteral("3"));
+    EXPECT_TRUE(user.texts(MessageKind::Info).contains(QStringLiteral("Yaptığınız Değişiklikler Kaydedildi.")));
+    EXPECT_EQ(d.PageControl->currentIndex(), 0);
+    EXPECT_EQ(d.Raporla->text(), QStringLiteral("&Raporla"));
+    EXPECT_EQ(d.OutputKinds->checkedId(), 3);
+}
+
+TEST_F(FilterDialogTest, AddingToTheMenuAppendsTheTitleAndTheFile)
+{
+    sdm().MenuFile = programFile(QStringLiteral("MNU/KAT.MNU"));
+    TFFilitre& d = open();
+    user.answerConfirm(false);
+    QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+    EXPECT_FALSE(QFileInfo::exists(sdm().MenuFile));
+    user.answerConfirm(true);
+    QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+    user.answerConfirm(true);
+    QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(reports::ReadTextLines(sdm().MenuFile),
+              QStringList(2, QStringLiteral("SATIŞ LİSTESİ=SATIS.RPR")));
+    EXPECT_EQ(user.texts(MessageKind::Info).count(QStringLiteral("Seçtiğiniz Rapor Raporlar Menüsüne Eklendi.")), 2);
+}
+
+TEST_F(FilterDialogTest, DesignButtonOnlyForFastReport3AndLevelsAboveFive)
+{
+    writeReport(QStringLiteral("FAST.RPR"), {QStringLiteral("SELECT KODU FROM SATIS"), QStringLiteral("7"), QStringLiteral("{[KODU]}")});
+    QDir().mkpath(programFile(QStringLiteral("FR3")));
+    QFile design(programFile(QStringLiteral("FR3/FAST.FR3")));
+    ASSERT_TRUE(design.open(QIODevice::WriteOnly));
+    design.close();
+    sdm().UserLevel = 6;
+    EXPECT_TRUE(open(QStringLiteral("FAST.RPR")).BDizayn->isVisible());
+    sdm().UserLevel = 5;
+    EXPECT_FALSE(open(QStringLiteral("FAST.RPR")).BDizayn->isVisible());
+    sdm().UserLevel = 7;
+    EXPECT_FALSE(open().BDizayn->isVisible());
+}
+
+TEST_F(FilterDialogTest, TheMenuCommandRaporHazirlaReachesTheDialog)
+{
+    InstallReportWindows();
+    setTextReportHost(&host);
+    SetParam(QStringLiteral("ftp"), QStringLiteral("Raporlari Otomatik ftp sitesinden guncelle"), QStringLiteral("0"));
+    QString shownTitle;
+    QTimer::singleShot(0, qApp, [&shownTitle] {
+        if (auto* shown = qobject_cast<TFFilitre*>(QApplication::activeModalWidget())) {
+            shownTitle = shown->Panel1->text();
+            shown->TableCB[0]->setCurrentText(QStringLiteral("KODU"));
+            shown->EDeger[0]->setText(QStringLiteral("K3"));
+            QTest::mouseClick(shown->Raporla, Qt::LeftButton);
+            QTest::mouseClick(shown->Vazgec, Qt::LeftButton);
+        }
+    });
+    menus::RunMenuScript(QStringLiteral("RaporHazirla('SATIS.RPR');"));
+    EXPECT_EQ(shownTitle, QStringLiteral("SATIŞ LİSTESİ"));
+    ASSERT_EQ(host.screens.size(), 1) << user.texts().join(u'|').toStdString();
+    EXPECT_TRUE(host.screens[0].join(QLatin1Char('\n')).contains(QLatin1String("Ayva")));
+    EXPECT_FALSE(host.screens[0].join(QLatin1Char('\n')).contains(QLatin1String("Elma")));
+    EXPECT_FALSE(sdm().SqlTraceOn);
+}
+
+} // namespace
+} // namespace kb::test
