@@ -128,6 +128,16 @@ TEST_F(FilterDialogTest, ARangeTypedWithTheKeyboardGoesToTheReportScreen)
     EXPECT_FALSE(screen.contains(QLatin1String("Ayva"))) << screen.toStdString();
     EXPECT_TRUE(screen.contains(QStringLiteral("Koşullar : KODU: K1 .. K2,"))) << screen.toStdString();
     EXPECT_TRUE(d.isVisible()) << "the dialog stays for another run";
+    if (const QString shots = qEnvironmentVariable("KB_SHOT_DIR"); !shots.isEmpty()) {
+        d.OrderByEdit->setCurrentText(QStringLiteral("ADI"));
+        d.GruplaE->setCurrentText(QStringLiteral("KODU"));
+        d.EkWhere->setText(QStringLiteral("AND ADET>0"));
+        d.grab().save(QDir(shots).filePath(QStringLiteral("filter-dialog.png")));
+        d.PageControl->setCurrentIndex(1);
+        d.resize(900, 500);
+        d.grab().save(QDir(shots).filePath(QStringLiteral("filter-dialog-design.png")));
+        d.PageControl->setCurrentIndex(0);
+    }
 
     press(Qt::Key_Escape);
     EXPECT_FALSE(d.isVisible());
