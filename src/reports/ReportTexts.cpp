@@ -4,6 +4,7 @@ namespace kb {
 
 QString ReportConditionsText;
 QString QueryFilterCondition;
+bool QueryFilterDialogOpen = false;
 QString ReportTitleText;
 QString PageHeaderLine1;
 QString PageHeaderLine2;

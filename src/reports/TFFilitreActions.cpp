@@ -11,6 +11,7 @@
 #include "forms/TableForms.h"
 #include "reports/QueryReportFilterRun.h"
 #include "reports/QueryReportRun.h"
+#include "reports/ReportTexts.h"
 #include "reports/TemplateFiles.h"
 #include "session/Messages.h"
 #include "session/TFSDM.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 namespace kb {
@@ -66,8 +68,11 @@ void openReportDesignerOn(const QString& fileName)
 void TFFilitre::open(const QString& fileName)
 {
     TFFilitre dialog(fileName, QApplication::activeWindow());
-    if (dialog.prepare())
-        dialog.exec();
+    if (!dialog.prepare())
+        return;
+    QueryFilterDialogOpen = true;
+    const auto lower = qScopeGuard([] { QueryFilterDialogOpen = false; });
+    dialog.exec();
 }
 
 void TFFilitre::connectActions()

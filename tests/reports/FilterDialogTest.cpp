@@ -1,6 +1,8 @@
+#include "../comms/FtpServer.h"
 #include "ReportFixture.h"
 #include "ZipMember.h"
 
+#include "core/IniFile.h"
 #include "core/ProgramFolder.h"
 #include "data/ParameterStore.h"
 #include "data/RegionalFormats.h"
@@ -305,15 +307,64 @@ TEST_F(FilterDialogTest, DesignButtonOnlyForFastReport3AndLevelsAboveFive)
     EXPECT_FALSE(open().BDizayn->isVisible());
 }
 
+// The report file exchanged with the update server.
+class FilterDialogFtpTest : public FilterDialogTest {
+protected:
+    void SetUp() override
+    {
+        if (!server.ready())
+            GTEST_SKIP() << "no FTP server could be started here (python3-pyftpdlib): " << server.error().toStdString();
+        IniFile ini(programFile(QStringLiteral("Defaults.Ini")));
+        ini.load();
+        ini.setValue(QStringLiteral("FTP Params"), QStringLiteral("Password"), QStringLiteral("Zv4k8r"));
+        ini.setValue(QStringLiteral("FTP Params"), QStringLiteral("Upload Code"), QStringLiteral("2468"));
+        ASSERT_TRUE(ini.save());
+        SetParam(QStringLiteral("ftp params"), QStringLiteral("host"), server.host());
+        SetParam(QStringLiteral("ftp params"), QStringLiteral("username"), QStringLiteral("zenvaro"));
+    }
+
+    FtpServer server{QStringLiteral("zenvaro"), QStringLiteral("Zv4k8r")};
+};
+
+TEST_F(FilterDialogFtpTest, UpdateFetchesTheReportAndUploadNeedsTheCode)
+{
+    TFFilitre& d = open();
+    server.put(QStringLiteral("Zenvaro/Zenvaro/RPR/SATIS.RPR"), "SELECT KODU FROM SATIS\r\n0\r\nYENI LISTE\r\n{[KODU]}\r\n");
+    server.put(QStringLiteral("Zenvaro/Zenvaro/FR3/SATIS.FR3"), "design");
+    user.answerConfirm(false);
+    QTest::mouseClick(d.BtnGuncelle, Qt::LeftButton);
+    EXPECT_TRUE(d.MMTasarim->toPlainText().startsWith(QStringLiteral("SELECT KODU, ADI")));
+    user.answerConfirm(true);  // "Dosya ... güncellenecek"
+    user.answerConfirm(true);  // the transfer's own question
+    QTest::mouseClick(d.BtnGuncelle, Qt::LeftButton);
+    EXPECT_TRUE(user.texts(MessageKind::Question).contains(QStringLiteral("Dosya Vosku Bilişim sitesinden güncellenecek. Emin misiniz?")));
+    EXPECT_TRUE(d.MMTasarim->toPlainText().startsWith(QStringLiteral("SELECT KODU FROM SATIS\n"))) << d.MMTasarim->toPlainText().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(programFile(QStringLiteral("FR3/SATIS.FR3"))));
+
+    QFile::remove(server.path(QStringLiteral("Zenvaro/Zenvaro/RPR/SATIS.RPR")));
+    QFile::remove(server.path(QStringLiteral("Zenvaro/Zenvaro/FR3/SATIS.FR3")));
+    user.answerText(QStringLiteral("1357"));
+    QTest::mouseClick(d.BtnUpload, Qt::LeftButton);
+    EXPECT_FALSE(QFileInfo::exists(server.path(QStringLiteral("Zenvaro/Zenvaro/RPR/SATIS.RPR"))));
+    user.answerText(QStringLiteral("2468"));
+    user.answerConfirm(true);
+    QTest::mouseClick(d.BtnUpload, Qt::LeftButton);
+    EXPECT_TRUE(QFileInfo::exists(server.path(QStringLiteral("Zenvaro/Zenvaro/RPR/SATIS.RPR")))) << user.texts().join(u'|').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(server.path(QStringLiteral("Zenvaro/Zenvaro/FR3/SATIS.FR3"))));
+    EXPECT_FALSE(user.texts().join(u'|').contains(QLatin1String("2468")));
+}
+
 TEST_F(FilterDialogTest, TheMenuCommandRaporHazirlaReachesTheDialog)
 {
     InstallReportWindows();
     setTextReportHost(&host);
     SetParam(QStringLiteral("ftp"), QStringLiteral("Raporlari Otomatik ftp sitesinden guncelle"), QStringLiteral("0"));
     QString shownTitle;
-    QTimer::singleShot(0, qApp, [&shownTitle] {
+    bool flagged = false;
+    QTimer::singleShot(0, qApp, [&shownTitle, &flagged] {
         if (auto* shown = qobject_cast<TFFilitre*>(QApplication::activeModalWidget())) {
             shownTitle = shown->Panel1->text();
+            flagged = QueryFilterDialogOpen;
             shown->TableCB[0]->setCurrentText(QStringLiteral("KODU"));
             shown->EDeger[0]->setText(QStringLiteral("K3"));
             QTest::mouseClick(shown->Raporla, Qt::LeftButton);
@@ -322,6 +373,8 @@ TEST_F(FilterDialogTest, TheMenuCommandRaporHazirlaReachesTheDialog)
     });
     menus::RunMenuScript(QStringLiteral("RaporHazirla('SATIS.RPR');"));
     EXPECT_EQ(shownTitle, QStringLiteral("SATIŞ LİSTESİ"));
+    EXPECT_TRUE(flagged);
+    EXPECT_FALSE(QueryFilterDialogOpen);
     ASSERT_EQ(host.screens.size(), 1) << user.texts().join(u'|').toStdString();
     EXPECT_TRUE(host.screens[0].join(QLatin1Char('\n')).contains(QLatin1String("Ayva")));
     EXPECT_FALSE(host.screens[0].join(QLatin1Char('\n')).contains(QLatin1String("Elma")));
