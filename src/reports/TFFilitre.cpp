@@ -155,6 +155,7 @@ void TFFilitre::buildOptions(QWidget* page)
 
     OrderByEdit = named<QComboBox>(QStringLiteral("OrderByEdit"));
     OrderByEdit->setEditable(true);
+    OrderByEdit->setInsertPolicy(QComboBox::NoInsert);
     GruplaE = named<QComboBox>(QStringLiteral("GruplaE"));
     ESS = named<QLineEdit>(QStringLiteral("ESS"));
     ESS->setMaximumWidth(60);

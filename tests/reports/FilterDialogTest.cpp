@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -111,13 +112,17 @@ TEST_F(FilterDialogTest, PreparingShowsTheTitleTheFieldsTheKindAndTheFile)
     EXPECT_EQ(d.NRaporAdi->text(), programFile(QStringLiteral("RPR/SATIS.RPR")));
     EXPECT_TRUE(d.MMTasarim->toPlainText().startsWith(QStringLiteral("SELECT KODU, ADI, ADET FROM SATIS")));
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Sorgu"));
+
+    QTest::mouseClick(d.EkWhereGroup, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+    EXPECT_EQ(user.texts(MessageKind::Info), QStringList{QStringLiteral("Rapor Tasarim : bu işlev henüz kullanılamıyor.")});
 }
 
 TEST_F(FilterDialogTest, ARangeTypedWithTheKeyboardGoesToTheReportScreen)
 {
     TFFilitre& d = open();
     press(Qt::Key_Down);  // the first field box offers KODU after the empty entry
-    press(Qt::Key_Tab);
+    press(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), d.EDeger[0]);
     type(QStringLiteral("K1"));
     press(Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), d.EDegerS[0]);
