@@ -188,7 +188,7 @@ TEST_F(FilterDialogTest, ValuesStepWithTheArrowKeys)
 {
     exec(QStringLiteral("CREATE TABLE HAREKET (TARIH datetime, KODU nvarchar(10), ADI nvarchar(20))"));
     writeReport(QStringLiteral("HAREKET.RPR"), {QStringLiteral("SELECT H.TARIH, S.KODU AS KOD, S.ADI FROM SATIS S, HAREKET H WHERE 1=1"),
-                                                QStringLiteral("0"), QStringLiteral("{[TARIH:D  ] [KOD ] [ADI    ]}")});
+                                                QStringLiteral("0"), QStringLiteral("{[TARIH:D  ] [KOD ] [ADI    ] [YOK ]}")});
     TFFilitre& d = open(QStringLiteral("HAREKET.RPR"));
     exec(QStringLiteral("INSERT INTO HAREKET VALUES ('01.01.2026', 'X', 'Y')"));
 
@@ -221,7 +221,11 @@ TEST_F(FilterDialogTest, ValuesStepWithTheArrowKeys)
     press(Qt::Key_Up);
     EXPECT_EQ(d.EDegerS[1]->text(), QStringLiteral("K2"));
     EXPECT_EQ(d.EDegerSAdi[1]->text(), QStringLiteral("Armut"));
-    EXPECT_TRUE(user.texts(MessageKind::Error).isEmpty()) << user.texts().join(u'|').toStdString();
+    d.TableCB[2]->setCurrentText(QStringLiteral("YOK"));  // printed by the template, missing from the statement
+    d.EDeger[2]->setFocus();
+    press(Qt::Key_Down);
+    EXPECT_EQ(d.EDeger[2]->text(), QString());
+    EXPECT_TRUE(user.texts().isEmpty()) << "a failing look-up is not shown: " << user.texts().join(u'|').toStdString();
 
     d.BtnCopy[1]->click();
     EXPECT_EQ(d.EDeger[1]->text(), QString());
