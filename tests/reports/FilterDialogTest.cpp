@@ -2,6 +2,10 @@
 #include "ReportFixture.h"
 #include "ZipMember.h"
 
+#include "banded/DefaultDesign.h"
+#include "banded/FastReportRuns.h"
+#include "banded/Fr3File.h"
+#include "banded/TFFastReport3.h"
 #include "core/IniFile.h"
 #include "core/ProgramFolder.h"
 #include "data/ParameterStore.h"
@@ -27,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -40,6 +45,7 @@ namespace {
 class ScreenHost : public TextReportHost {
 public:
     void showScreen(const QString&, const QStringList& lines) override { screens << lines; }
+    void runFastReport(const QString& designName, data::DataSet* detail) override { banded::RunFastReport(designName, detail); }
     QList<QStringList> screens;
 };
 
@@ -301,19 +307,63 @@ TEST_F(FilterDialogTest, AddingToTheMenuAppendsTheTitleAndTheFile)
     EXPECT_EQ(user.texts(MessageKind::Info).count(QStringLiteral("Seçtiğiniz Rapor Raporlar Menüsüne Eklendi.")), 2);
 }
 
-TEST_F(FilterDialogTest, DesignButtonOnlyForFastReport3AndLevelsAboveFive)
+// The banded report's preview and designer, recorded.
+class DesignView : public banded::FastReportView {
+public:
+    banded::ReportQuestion askRun() override
+    {
+        ++questions;
+        return banded::ReportQuestion::Show;
+    }
+    void preview(banded::TFFastReport3& host) override { previews << QFileInfo(host.fileName).fileName(); }
+    void design(banded::TFFastReport3& host) override { designs << QFileInfo(host.fileName).fileName(); }
+    QStringList previews;
+    QStringList designs;
+    int questions = 0;
+};
+
+TEST_F(FilterDialogTest, TheFastReport3KindRunsAndDesignsItsDesign)
 {
-    writeReport(QStringLiteral("FAST.RPR"), {QStringLiteral("SELECT KODU FROM SATIS"), QStringLiteral("7"), QStringLiteral("{[KODU]}")});
+    writeReport(QStringLiteral("FAST.RPR"), {QStringLiteral("SELECT KODU FROM SATIS WHERE 1=1"), QStringLiteral("7"), QStringLiteral("{[KODU]}")});
     QDir().mkpath(programFile(QStringLiteral("FR3")));
-    QFile design(programFile(QStringLiteral("FR3/FAST.FR3")));
-    ASSERT_TRUE(design.open(QIODevice::WriteOnly));
-    design.close();
-    sdm().UserLevel = 6;
-    EXPECT_TRUE(open(QStringLiteral("FAST.RPR")).BDizayn->isVisible());
+    banded::SaveDesignFile(banded::DefaultDesign(), programFile(QStringLiteral("FR3/FAST.FR3")));
+    DesignView view;
+    banded::setFastReportView(&view);
+    const auto restore = qScopeGuard([] { banded::setFastReportView(nullptr); });
     sdm().UserLevel = 5;
     EXPECT_FALSE(open(QStringLiteral("FAST.RPR")).BDizayn->isVisible());
-    sdm().UserLevel = 7;
     EXPECT_FALSE(open().BDizayn->isVisible());
+    sdm().UserLevel = 6;
+    TFFilitre& d = open(QStringLiteral("FAST.RPR"));
+    ASSERT_TRUE(d.BDizayn->isVisible());
+    EXPECT_EQ(d.OutputKinds->checkedId(), 7);
+
+    QueryFilterDialogOpen = true;  // as while TFFilitre::open shows it
+    QTest::mouseClick(d.Raporla, Qt::LeftButton);
+    QueryFilterDialogOpen = false;
+    EXPECT_EQ(view.previews, QStringList{QStringLiteral("FAST.FR3")}) << user.texts().join(u'|').toStdString();
+    EXPECT_EQ(view.questions, 0);
+
+    SetParam(QStringLiteral("Sistem"), QStringLiteral("FR Rapor Tasarım"), QStringLiteral("4321"));
+    user.answerText(QStringLiteral("1111"));
+    QTest::mouseClick(d.BDizayn, Qt::LeftButton);
+    EXPECT_TRUE(view.designs.isEmpty());
+    user.answerText(QStringLiteral("4321"));
+    QTest::mouseClick(d.BDizayn, Qt::LeftButton);
+    EXPECT_EQ(view.designs, QStringList{QStringLiteral("FAST.FR3")}) << user.texts().join(u'|').toStdString();
+}
+
+TEST_F(FilterDialogTest, AStockCountStartsAtTheBranchsLastCount)
+{
+    exec(QStringLiteral("CREATE TABLE SAYIM2 (SUBEID int, TARIH datetime)"));
+    exec(QStringLiteral("INSERT INTO SAYIM2 VALUES (2, '03.01.2026'), (2, '03.15.2026'), (3, '04.20.2026')"));
+    sdm().LoginBranchId = QStringLiteral("2");
+    writeReport(QStringLiteral("SAYIM.RPR"), {QStringLiteral("SELECT * FROM QKVR_SAYIM2 WHERE 1=1"), QStringLiteral("0"),
+                                              QStringLiteral("{[STOKKODU ] [TARIH:D   ] [MIKTAR]}")});
+    TFFilitre& d = open(QStringLiteral("SAYIM.RPR"));
+    EXPECT_EQ(d.TableCB[1]->currentText(), QStringLiteral("TARIH"));
+    EXPECT_EQ(d.EDeger[1]->text(), ShortDateText(QDate(2026, 3, 15)));
+    EXPECT_EQ(d.EDegerS[1]->text(), ShortDateText(QDate(2026, 3, 15)));
 }
 
 // The report file exchanged with the update server.
