@@ -140,7 +140,6 @@ QString checkedExtraCondition(const QString& extra)
 {
     if (extra.contains(QLatin1Char(';')) || extra.contains(QLatin1String("--")) || extra.contains(QLatin1String("/*")))
         throw TextReportError(QStringLiteral("Ek Koşullar: ';', '--' and '/*' are not allowed in a condition"));
-    refuseForbiddenTables(extra);
     return extra;
 }
 
@@ -320,7 +319,8 @@ void CheckQueryReportAccess(const QString& sql)
 FilteredQueryReport ApplyQueryReportFilter(const QString& sql, const QStringList& templateLines,
                                            const QueryReportFilter& filter, SqlDialect dialect)
 {
-    CheckQueryReportAccess(sql);
+    // The extra condition may name tables too: it answers to the same rules.
+    CheckQueryReportAccess(sql + QLatin1Char(' ') + filter.extraCondition);
     FilteredQueryReport result;
     result.templateLines = templateLines;
     QString condition;

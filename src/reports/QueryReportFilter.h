@@ -73,7 +73,8 @@ void CheckQueryReportAccess(const QString& sql);
 // at the end. Raises TextReportError for a value that is not a date in a date
 // row or not a number in a number row, for a field or sort that is not a
 // column name, for a statement separator or comment in the extra condition,
-// and for what CheckQueryReportAccess refuses in the completed statement.
+// and for what CheckQueryReportAccess refuses in the statement or the extra
+// condition.
 FilteredQueryReport ApplyQueryReportFilter(const QString& sql, const QStringList& templateLines,
                                            const QueryReportFilter& filter, SqlDialect dialect = CurrentSqlDialect());
 

@@ -52,6 +52,10 @@ void guarded(Step step)
     }
 }
 
+// The report file's statement runs as it is written, unchecked: changing it
+// needs the level that may give statements of its own.
+bool mayChangeStatements() { return FSDM && FSDM->UserLevel == 7; }
+
 bool isTextKind(int kind) { return kind == 0 || kind == 1 || kind == 3 || kind == 5; }
 
 QString rprFolder() { return FSDM ? FSDM->RprFolder : QStringLiteral("RPR"); }
@@ -185,6 +189,7 @@ void TFFilitre::pageChanged(int page)
             return;
         }
         setWindowTitle(fileName_);
+        MMTasarim->setReadOnly(!mayChangeStatements());
         Raporla->setText(QStringLiteral("Kayde&t"));
         cb1->show();
         showMaximized();
@@ -200,8 +205,13 @@ void TFFilitre::pageChanged(int page)
 
 void TFFilitre::saveDesign()
 {
-    if (PageControl->currentIndex() != 1
-        || !Confirm(QStringLiteral("Rapor Tasarımında Değişiklikleri kaydetmek İstiyor musunuz")))
+    if (PageControl->currentIndex() != 1)
+        return;
+    if (!mayChangeStatements()) {
+        ShowError(Translated(QStringLiteral("Bu İşlemi Yapmak İçin Yetkiniz Yok !")));
+        return;
+    }
+    if (!Confirm(QStringLiteral("Rapor Tasarımında Değişiklikleri kaydetmek İstiyor musunuz")))
         return;
     cb1->setChecked(false);
     if (!reports::WriteTextLines(filePath_, MMTasarim->toPlainText().split(QLatin1Char('\n')))) {

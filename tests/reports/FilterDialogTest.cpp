@@ -262,6 +262,7 @@ TEST_F(FilterDialogTest, TheDesignPageIsBehindThePasswordAndSavesTheFile)
 {
     SetParam(QStringLiteral("Yetkilendirme"), QStringLiteral("Raporlama Sistemi Sifreli"), QStringLiteral("1"));
     SetParam(QStringLiteral("Sistem"), QStringLiteral("Sistem Şifresi"), QStringLiteral("9876"));
+    sdm().UserLevel = 6;
     TFFilitre& d = open();
     user.answerText(QStringLiteral("1111"));
     d.PageControl->setCurrentIndex(1);
@@ -277,6 +278,16 @@ TEST_F(FilterDialogTest, TheDesignPageIsBehindThePasswordAndSavesTheFile)
 
     QString text = d.MMTasarim->toPlainText();
     text.replace(QStringLiteral("\n 0\n"), QStringLiteral("\n3\n"));
+    d.MMTasarim->setPlainText(text);
+    // The statement runs as written: only the level that may give statements changes it.
+    EXPECT_TRUE(d.MMTasarim->isReadOnly());
+    QTest::mouseClick(d.Raporla, Qt::LeftButton);
+    EXPECT_EQ(user.texts(MessageKind::Error).last(), QStringLiteral("Bu İşlemi Yapmak İçin Yetkiniz Yok !"));
+    sdm().UserLevel = 7;
+    d.PageControl->setCurrentIndex(0);
+    user.answerText(QStringLiteral("9876"));
+    d.PageControl->setCurrentIndex(1);
+    EXPECT_FALSE(d.MMTasarim->isReadOnly());
     d.MMTasarim->setPlainText(text);
     user.answerConfirm(false);
     QTest::mouseClick(d.Raporla, Qt::LeftButton);

@@ -244,6 +244,10 @@ TEST_F(QueryReportFilterRunTest, FolioAndManagementReportsNeedTheirListRight)
     } catch (const reports::TextReportError& error) {
         EXPECT_EQ(error.text(), QStringLiteral("Folyo Islem Listesini Görme Yetkiniz Yok"));
     }
+    QueryReportFilter folioCondition;
+    folioCondition.extraCondition = QStringLiteral("AND KODU IN (SELECT KODU FROM FOLYOISL)");
+    EXPECT_THROW(reports::ApplyQueryReportFilter(QStringLiteral("SELECT * FROM SATIS WHERE 1=1"), {}, folioCondition),
+                 reports::TextReportError);
     allowFolios(true);
     EXPECT_NO_THROW(reports::CheckQueryReportAccess(update));
     sdm().UserLevel = 0;
