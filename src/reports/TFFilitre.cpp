@@ -205,6 +205,7 @@ void TFFilitre::buildDesignPage()
     QFont fixed(QStringLiteral("Courier New"));
     fixed.setStyleHint(QFont::TypeWriter);
     MMTasarim->setFont(fixed);
+    MMTasarim->installEventFilter(this);
     page->addWidget(MMTasarim, 1);
 }
 

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace kb {
@@ -34,6 +35,9 @@ bool TFFilitre::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
+        // Escape in the report file's editor must not close the dialog over unsaved changes.
+        if (watched == MMTasarim && key == Qt::Key_Escape)
+            return true;
         for (int i = 0; i < RowCount; ++i) {
             if (watched == EDeger[i])
                 return stepValue(i, EDeger[i], EDegerAdi[i], key);

@@ -289,6 +289,8 @@ TEST_F(FilterDialogTest, TheDesignPageIsBehindThePasswordAndSavesTheFile)
     d.PageControl->setCurrentIndex(1);
     EXPECT_FALSE(d.MMTasarim->isReadOnly());
     d.MMTasarim->setPlainText(text);
+    QTest::keyClick(d.MMTasarim, Qt::Key_Escape);
+    EXPECT_TRUE(d.isVisible()) << "Escape belongs to the editor";
     user.answerConfirm(false);
     QTest::mouseClick(d.Raporla, Qt::LeftButton);
     EXPECT_EQ(reports::ReadTextLines(programFile(QStringLiteral("RPR/SATIS.RPR")))->value(1), QStringLiteral(" 0"));
