@@ -102,10 +102,16 @@ QString numberValue(const QString& value)
     return FloatSql(number);
 }
 
-// Later the whole statement has its double quotes turned into apostrophes;
-// a value's own double quotes become apostrophes first, so that they stay
-// inside its literal.
-QString textValue(const QString& value) { return QuotedSql(QString(value).replace(QLatin1Char('"'), QLatin1Char('\''))); }
+// Later the whole statement has its double quotes turned into apostrophes
+// and "BUGUN" into the program date; a value's own double quotes become
+// apostrophes first, and its "BUGUN" is written as two joined texts, so that
+// both stay inside its literal.
+QString textValue(const QString& value, SqlDialect dialect)
+{
+    const QString join = dialect == SqlDialect::Jet ? QStringLiteral("' & '") : QStringLiteral("' + '");
+    return QuotedSql(QString(value).replace(QLatin1Char('"'), QLatin1Char('\'')))
+        .replace(QStringLiteral("BUGUN"), QStringLiteral("BU") + join + QStringLiteral("GUN"));
+}
 
 QString typedValue(const QString& value, const QStringList& templateLines, const QString& field, SqlDialect dialect)
 {
@@ -113,7 +119,7 @@ QString typedValue(const QString& value, const QStringList& templateLines, const
         return dateValue(value, dialect);
     if (IsNumberField(templateLines, field))
         return numberValue(value);
-    return textValue(value);
+    return textValue(value, dialect);
 }
 
 QString rowCondition(const FilterRow& row, const QString& sql, const QStringList& templateLines, SqlDialect dialect)

@@ -71,6 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
                   QStringLiteral("SELECT TOP 10 S.KODU AS KOD, ADI FROM SATIS S WHERE (S.KODU   >= 'A') AND 1=1")},
         BuildCase{"QuotesStayInsideTheValue", kSales, {{{QStringLiteral("ADI"), QStringLiteral("O'Ne\"il"), {}}}},
                   QStringLiteral("SELECT * FROM SATIS WHERE (ADI   >= 'O''Ne''il') AND GRUP='A'")},
+        BuildCase{"ProgramDateWordInsideATextValue", kSales, {{{QStringLiteral("ADI"), QStringLiteral("BUGUNKU"), {}}}},
+                  QStringLiteral("SELECT * FROM SATIS WHERE (ADI   >= 'BU' + 'GUNKU') AND GRUP='A'")},
         BuildCase{"ExtraConditionAsTyped", kSales,
                   {{{QStringLiteral("KODU"), QStringLiteral("A"), {}}}, QStringLiteral(" AND ADI LIKE 'AHMET*'")},
                   QStringLiteral("SELECT * FROM SATIS WHERE (KODU   >= 'A'   AND ADI LIKE 'AHMET*') AND GRUP='A'")},
@@ -206,6 +208,15 @@ TEST_F(QueryReportFilterRunTest, VeyaRowsStayInsideTheReportsOwnCondition)
     EXPECT_EQ(textReportHost().filterCondition(), QStringLiteral("(KODU   <= 'K2'    OR  KODU   >= 'K3')"));
     ClearQueryReportFilter();
     EXPECT_EQ(textReportHost().filterCondition(), QString());
+}
+
+TEST_F(QueryReportFilterRunTest, TextValuesKeepTheProgramDateWord)
+{
+    QueryReportFilter filter;
+    filter.rows = {{QStringLiteral("ADI"), QStringLiteral("BUGUN\"A"), {}}};
+    const QStringList lines = run(filter);
+    ASSERT_EQ(lines.size(), 1) << lines.join(QLatin1Char('|')).toStdString() << user.texts().join(u'|').toStdString();
+    EXPECT_TRUE(lines[0].contains(QLatin1String("Elma")));
 }
 
 TEST_F(QueryReportFilterRunTest, GroupingIsWrittenIntoTheWorkingTemplate)
