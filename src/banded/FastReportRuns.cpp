@@ -119,7 +119,7 @@ ReportQuestion FastReportView::askRun() { return ReportQuestion::Show; }
 void FastReportView::preview(TFFastReport3&) { notAvailable(QStringLiteral("Önizleme")); }
 void FastReportView::print(TFFastReport3&, bool) { notAvailable(QStringLiteral("Yazdır")); }
 void FastReportView::design(TFFastReport3&) { notAvailable(QStringLiteral("Dizayn")); }
-bool FastReportView::filterDialogOpen() { return false; }
+bool FastReportView::filterDialogOpen() { return QueryFilterDialogOpen; }
 
 FastReportView& fastReportView() { return installedView ? *installedView : defaultView; }
 void setFastReportView(FastReportView* view) { installedView = view; }

@@ -34,6 +34,13 @@ int runFrVerb(const QStringList& args);
 // spreadsheet export (.xlsx) or its CSV file (.csv) of the rows.
 int runExportVerb(const QStringList& args);
 
+// query-report FILE.RPR [--where FIELD=V1[..V2]]... [--kind N] [--out FILE]:
+// a query report completed as its filter dialog completes it, to the output
+// kind of the file or --kind (text to --out or standard output; the
+// automatic layout and banded designs as PDF, the spreadsheet as .xlsx or
+// .csv, XML to --out).
+int runQueryReportVerb(const QStringList& args);
+
 // guests [--reservations] [--in-house]: the card station's guest list.
 int runGuestsVerb(const QStringList& args);
 // card write (--kno N --sira S | --room R --from T --to T) | card read | card erase

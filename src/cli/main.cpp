@@ -39,6 +39,8 @@ const char* const kUsage =
     "                                   render a banded design of the report folder\n"
     "  export (--sql TEXT | --table NAME) [--title TEXT] --out FILE.xlsx|FILE.csv\n"
     "                                   write the rows as the desk's spreadsheet export\n"
+    "  query-report FILE.RPR [--where FIELD=V1[..V2]]... [--kind N] [--out FILE]\n"
+    "                                   run a query report of RPR with the filter dialog's conditions\n"
     "  script TEXT                      run a command script with the menus' functions\n"
     "  guests [--reservations] [--in-house]\n"
     "                                   list the card station's guests\n"
@@ -81,7 +83,7 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[])
     bool banded = false;
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
-        banded = banded || arg == "fr" || arg == "--pdf";
+        banded = banded || arg == "fr" || arg == "--pdf" || arg == "query-report";
     }
     if (!banded)
         return std::make_unique<QCoreApplication>(argc, argv);
@@ -108,6 +110,7 @@ int main(int argc, char* argv[])
         {QStringLiteral("report"), cli::runReportVerb},
         {QStringLiteral("fr"), cli::runFrVerb},
         {QStringLiteral("export"), cli::runExportVerb},
+        {QStringLiteral("query-report"), cli::runQueryReportVerb},
         {QStringLiteral("guests"), cli::runGuestsVerb},
         {QStringLiteral("card"), cli::runCardVerb},
         {QStringLiteral("keys"), cli::runKeysVerb},

@@ -103,7 +103,7 @@ void OpenQueryReport(const QString& fileName)
         throw reports::TextReportError(QDir::toNativeSeparators(programFolder() + rprFolder() + QLatin1Char('/')) + fileName
                                        + QLatin1Char(' ') + Translated(QStringLiteral("Dosyası Bulunamadı")));
     if (!queryReportDialog) {
-        ShowWarning(fileName + QStringLiteral(": the filter dialog of query reports is not available yet."));
+        ShowWarning(fileName + QStringLiteral(": query reports run in the station's filter dialog, or with kartbas-cli query-report."));
         return;
     }
     SqlTrace trace;

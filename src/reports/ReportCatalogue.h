@@ -24,8 +24,8 @@ void RunQueryReport(const QString& fileName, const QString& version);
 // its path + " Dosyası Bulunamadı" (reports::TextReportError).
 void OpenQueryReport(const QString& fileName);
 
-// The filter dialog that completes and runs a query report. Unset: the
-// program says it has none.
+// The filter dialog that completes and runs a query report, installed by the
+// windowed program. Unset: the program says where query reports run.
 using QueryReportDialog = std::function<void(const QString& fileName)>;
 void setQueryReportDialog(QueryReportDialog dialog);
 

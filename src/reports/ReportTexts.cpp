@@ -3,6 +3,8 @@
 namespace kb {
 
 QString ReportConditionsText;
+QString QueryFilterCondition;
+bool QueryFilterDialogOpen = false;
 QString ReportTitleText;
 QString PageHeaderLine1;
 QString PageHeaderLine2;

@@ -10,6 +10,12 @@ namespace kb {
 
 // The conditions of the filter dialog, printed above the column heading.
 extern QString ReportConditionsText;
+// The condition the open filter dialog inserted into its report's statement;
+// the text engine inserts it into the template's query lines too.
+extern QString QueryFilterCondition;
+// Raised while the filter dialog of a query report is open: its banded
+// reports run without the report question.
+extern bool QueryFilterDialogOpen;
 // The caption of the form whose list is printed.
 extern QString ReportTitleText;
 // The two template lines above the detail line of the last text report, as

@@ -10,6 +10,7 @@
 #include "reports/GridExport.h"
 #include "reports/ListPrintWindow.h"
 #include "reports/ReportPickerFiles.h"
+#include "reports/TFFilitre.h"
 #include "reports/TFRaporSec.h"
 #include "reports/SpreadsheetExport.h"
 #include "session/Messages.h"
@@ -113,6 +114,7 @@ void InstallReportWindows()
     banded::InstallBandedWindows();
     menus::menuScriptHooks().runFastReport = banded::RunFastReport;
     menus::menuScriptHooks().runQueryReport = [](const QString& fileName) { RunQueryReport(fileName, QStringLiteral("1.0")); };
+    setQueryReportDialog(TFFilitre::open);
 }
 
 } // namespace kb

@@ -6,6 +6,7 @@
 #include "data/dataset/DataSet.h"
 #include "reports/DataSetXml.h"
 #include "reports/RawPrinting.h"
+#include "reports/ReportTexts.h"
 #include "reports/SpreadsheetExport.h"
 #include "reports/TemplateFiles.h"
 #include "session/Messages.h"
@@ -91,7 +92,7 @@ void TextReportHost::editTemplate(const QString& path)
 
 bool TextReportHost::askOperationPassword(const QString&) { return false; }
 
-QString TextReportHost::filterCondition() { return {}; }
+QString TextReportHost::filterCondition() { return QueryFilterCondition; }
 
 TextReportHost& textReportHost() { return installedHost ? *installedHost : defaultHost; }
 

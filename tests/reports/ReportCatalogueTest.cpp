@@ -64,7 +64,11 @@ public:
 
 class ReportCatalogueTest : public ReportTest {
 protected:
-    ReportCatalogueTest() { setTextReportHost(&host); }
+    ReportCatalogueTest()
+    {
+        setTextReportHost(&host);
+        setQueryReportDialog(nullptr);
+    }
     ~ReportCatalogueTest() override
     {
         setTextReportHost(nullptr);
@@ -179,7 +183,7 @@ TEST_F(ReportCatalogueTest, AMissingReportIsNamedAndTheDialogRunsWithTracing)
     writeReport(QStringLiteral("RPR/SATIS.RPR"), {QStringLiteral("SELECT * FROM SATIS")});
     OpenQueryReport(QStringLiteral("SATIS.RPR"));
     EXPECT_EQ(user.texts(MessageKind::Warning),
-              QStringList{QStringLiteral("SATIS.RPR: the filter dialog of query reports is not available yet.")});
+              QStringList{QStringLiteral("SATIS.RPR: query reports run in the station's filter dialog, or with kartbas-cli query-report.")});
 
     QStringList opened;
     setQueryReportDialog([&](const QString& fileName) {
