@@ -1,6 +1,7 @@
 #include "reportdesign/SqlBuilderView.h"
 
 #include "data/TDDSet.h"
+#include "data/dataset/DataSetError.h"
 #include "data/dataset/Connection.h"
 #include "reportdesign/DesignerRules.h"
 #include "session/Messages.h"
@@ -91,7 +92,13 @@ SqlBuilderView::SqlBuilderView(data::Connection& connection, QWidget* parent) : 
     tableList = new QListWidget(splitter);
     tableList->setObjectName(QStringLiteral("tableList"));
     tableList->setToolTip(QStringLiteral("Çift tıklanan tablo çalışma alanına eklenir"));
-    connect(tableList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { placeTable(item->text()); });
+    connect(tableList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        try {
+            placeTable(item->text());
+        } catch (const std::exception& error) {
+            ShowError(data::errorText(error));
+        }
+    });
 
     auto* scroll = new QScrollArea(splitter);
     scroll->setWidgetResizable(true);

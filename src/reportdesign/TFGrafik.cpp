@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLegendMarker>
+#include <QLocale>
 #include <QPainter>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -145,7 +146,7 @@ void TFGrafik::drawBars(data::DataSet& rows, const QString& x, const QString& y)
     set->setColor(QColor(0, 128, 255));
     QStringList labels;
     for (rows.first(); !rows.eof(); rows.next()) {
-        labels << rows.fieldByName(x).asDateTime().toString(QStringLiteral("dd MMM"));
+        labels << QLocale().toString(rows.fieldByName(x).asDateTime(), QStringLiteral("dd MMM"));
         *set << rows.fieldByName(y).asFloat();
     }
     auto* series = new QBarSeries;
@@ -170,22 +171,23 @@ void TFGrafik::drawBars(data::DataSet& rows, const QString& x, const QString& y)
 void TFGrafik::drawPie(data::DataSet& rows, const QString& x, const QString& y)
 {
     auto* series = new QPieSeries;
-    for (rows.first(); !rows.eof(); rows.next())
-        series->append(rows.fieldByName(x).displayText(), rows.fieldByName(y).asFloat());
-    for (QPieSlice* slice : series->slices())
-        slice->setLabel(QStringLiteral("%1 %2%").arg(slice->label()).arg(slice->percentage() * 100, 0, 'f', 1));
-    series->setLabelsVisible(true);
+    QStringList names;
+    for (rows.first(); !rows.eof(); rows.next()) {
+        names << rows.fieldByName(x).displayText();
+        series->append(names.last(), rows.fieldByName(y).asFloat());
+    }
     QChart* chart = DBChart1->chart();
     chart->addSeries(series);
+    const QList<QPieSlice*> slices = series->slices();
+    for (int i = 0; i < slices.size(); ++i)
+        slices.at(i)->setLabel(QStringLiteral("%1 %2%").arg(names.at(i)).arg(slices.at(i)->percentage() * 100, 0, 'f', 1));
+    series->setLabelsVisible(true);
     chart->legend()->setAlignment(Qt::AlignRight);
     chart->legend()->show();
     // The legend names each slice with its value.
     const QList<QLegendMarker*> markers = chart->legend()->markers(series);
-    for (int i = 0; i < markers.size() && i < series->count(); ++i) {
-        const QPieSlice* slice = series->slices().at(i);
-        const QString name = slice->label().section(QLatin1Char(' '), 0, -2);
-        markers.at(i)->setLabel(name + QStringLiteral("  ") + QString::number(slice->value(), 'f', 2));
-    }
+    for (int i = 0; i < markers.size() && i < slices.size(); ++i)
+        markers.at(i)->setLabel(names.at(i) + QStringLiteral("  ") + QString::number(slices.at(i)->value(), 'f', 2));
     kind_ = SeriesKind::Pie;
 }
 

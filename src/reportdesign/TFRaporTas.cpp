@@ -18,6 +18,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -78,6 +79,9 @@ TFRaporTas::TFRaporTas(QWidget* parent) : TFormML(parent)
     connect(PC, &QTabWidget::currentChanged, this, [this](int index) { bindDataPage(index == 2); });
     buildMenus();
     layout->addWidget(PC);
+    // Enter belongs to the memo and the boxes, never to a button.
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(false);
 }
 
 TFRaporTas::~TFRaporTas()
@@ -119,7 +123,7 @@ void TFRaporTas::buildDesignPage()
     connect(btnTabloYapisi, &QPushButton::clicked, this, [this] { run(&TFRaporTas::showTableStructure); });
     connect(btnAlanSec, &QPushButton::clicked, this, [this] { run(&TFRaporTas::chooseFields); });
     connect(cb1, &QCheckBox::toggled, this, [this] { followWordWrap(); });
-    connect(tableCB->lineEdit(), &QLineEdit::returnPressed, this, [this] { run(&TFRaporTas::createSqlFromTable); });
+    tableCB->lineEdit()->installEventFilter(this);
 
     auto* splitter = new QSplitter(Qt::Vertical, page);
     auto* memoPanel = new QWidget(splitter);
@@ -294,6 +298,27 @@ void TFRaporTas::closeEvent(QCloseEvent* event)
     FSDM->SqlTraceOn = previousTrace_;
     setReportDesignerOpen(false);
     TFormML::closeEvent(event);
+}
+
+bool TFRaporTas::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter in the table box makes the SQL of its table; the box does not pass the key on.
+    if (watched == tableCB->lineEdit() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            run(&TFRaporTas::createSqlFromTable);
+            return true;
+        }
+    }
+    return TFormML::eventFilter(watched, event);
+}
+
+void TFRaporTas::reject()
+{
+    if (closing_)
+        TFormML::reject();
+    else
+        close();
 }
 
 QStringList TFRaporTas::memoLines() const

@@ -93,7 +93,11 @@ public:
     QAction* ListeDegisiklik;   // "Liste Değişiklik Yapılabilir"
     SqlBuilderView* Builder;
 
+    // Escape goes through the closing question too.
+    void reject() override;
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 

@@ -110,7 +110,7 @@ void TFRaporTas::F3MakeTemplate()
         if (!field)
             continue;
         columns.append({field->fieldName(), column.caption.isEmpty() ? field->displayLabel() : column.caption, field->dataType(),
-                        column.width, column.visible});
+                        cxStdGrid->columnWidth(column.fieldName), column.visible});
     }
     for (const QString& line : TemplateHeaderLines() + TemplateColumnLines(columns))
         addMemoLine(line);
