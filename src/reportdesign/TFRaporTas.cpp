@@ -276,11 +276,13 @@ void TFRaporTas::run(void (TFRaporTas::*command)())
 void TFRaporTas::showEvent(QShowEvent* event)
 {
     TFormML::showEvent(event);
-    if (event->spontaneous())
+    if (event->spontaneous() || isOpen_)
         return;
     PC->setCurrentIndex(0);
     MM->setFocus();
     applyMemoFontFromParameters();
+    closing_ = false;
+    isOpen_ = true;
     previousTrace_ = FSDM->SqlTraceOn;
     FSDM->SqlTraceOn = true;
     setReportDesignerOpen(true);
@@ -293,11 +295,19 @@ void TFRaporTas::closeEvent(QCloseEvent* event)
         return;
     }
     closing_ = true;
+    TFormML::closeEvent(event);
+}
+
+void TFRaporTas::hideEvent(QHideEvent* event)
+{
+    TFormML::hideEvent(event);
+    if (event->spontaneous() || !isOpen_)
+        return;
+    isOpen_ = false;
     if (q_)
         q_->close();
     FSDM->SqlTraceOn = previousTrace_;
     setReportDesignerOpen(false);
-    TFormML::closeEvent(event);
 }
 
 bool TFRaporTas::eventFilter(QObject* watched, QEvent* event)

@@ -100,6 +100,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void buildMenus();
@@ -112,6 +113,8 @@ private:
     bool tableBoxHoldsListedTable() const;
     void followWordWrap();
     void bindDataPage(bool bound);
+    // A new result query on the main connection, nothing bound to it yet.
+    void newQuery();
     void sendWizardSqlToDesign(const QString& sql);
 
     std::unique_ptr<data::TDDSet> q_;
@@ -119,6 +122,7 @@ private:
     data::DataSource* dataPageSource_;
     QMenu* memoMenu_;
     bool closing_ = false;
+    bool isOpen_ = false;   // shown and not yet hidden: the trace and the open flag are ours
     bool previousTrace_ = false;
 };
 

@@ -48,6 +48,15 @@ QString reportFolder() { return programFolder() + FSDM->RprFolder + QLatin1Char(
 
 } // namespace
 
+void TFRaporTas::newQuery()
+{
+    // Nothing may still show the query that goes.
+    source_->setDataSet(nullptr);
+    dataPageSource_->setDataSet(nullptr);
+    q_ = std::make_unique<data::TDDSet>();
+    q_->setConnection(&FSDM->DB);
+}
+
 void TFRaporTas::F1SelectReport()
 {
     const QString path =
@@ -79,9 +88,7 @@ void TFRaporTas::F2RunSql()
         followWordWrap();
         return;
     }
-    source_->setDataSet(nullptr);
-    q_ = std::make_unique<data::TDDSet>();
-    q_->setConnection(&FSDM->DB);
+    newQuery();
     q_->setCommandTimeout(queryTimeout());
     q_->setCommandText(sql);
     cxStdGrid->setColumns({});
@@ -182,9 +189,7 @@ void TFRaporTas::chooseFields()
 {
     if (!tableBoxHoldsListedTable())
         return;
-    source_->setDataSet(nullptr);
-    q_ = std::make_unique<data::TDDSet>();
-    q_->setConnection(&FSDM->DB);
+    newQuery();
     QString select;
     const QString table = tableCB->itemText(tableCB->findText(tableCB->currentText(), Qt::MatchFixedString));
     users::ShowFormModal({QStringLiteral("TFAlanSec"), [&] { return new TFAlanSec(*q_, table, select, this); }}, 0);

@@ -187,6 +187,25 @@ TEST_F(DesignerTest, TheOutputSettingsOfTheSystemMenuAreStored)
     EXPECT_EQ(GetStationParam(QStringLiteral("Printer"), QStringLiteral("Dos Çıktısı Kullan"), QString()), QStringLiteral("1"));
 }
 
+TEST_F(DesignerTest, F5SavesTheMemoWhereTheUserChoosesAndF1ReadsItBack)
+{
+    const QStringList report{QStringLiteral("SELECT * FROM SATIS WHERE GRUP = 'G1'"), QStringLiteral("0"), QStringLiteral("{[KODU]}")};
+    TFRaporTas& window = designer(report);
+    const QString path = programFile(QStringLiteral("RPR/GRUP1.RPR"));
+    user.answerFile(path);
+    QTest::keyClick(window.MM, Qt::Key_F5);
+    EXPECT_EQ(reports::ReadTextLines(path), report);
+
+    TFRaporTas& other = designer({QStringLiteral("eski")});
+    user.answerFile(path);
+    QTest::keyClick(other.MM, Qt::Key_F1);
+    EXPECT_EQ(other.memoLines(), report);
+    EXPECT_EQ(other.MM->font().family(), QStringLiteral("Lucida Console"));
+    user.answerFile(QString());
+    QTest::keyClick(other.MM, Qt::Key_F1);
+    EXPECT_EQ(other.memoLines(), report);
+}
+
 TEST_F(DesignerTest, ANewReportAsksAndClearsTheMemo)
 {
     TFRaporTas& window = designer({QStringLiteral("SELECT * FROM SATIS")});

@@ -119,6 +119,8 @@ TEST_F(DesignerTest, TheTemplateIsMadeFromTheVisibleColumnsWithTheirWidths)
         QStringLiteral("{ [KODU              ] [ADI] [>ADET:N] [$TUTAR:N]}"),
     };
     EXPECT_EQ(window.memoLines(), expected);
+    window.resize(1100, 760);
+    shoot(window, QStringLiteral("designer-design.png"));
 }
 
 TEST_F(DesignerTest, TheTemplateNeedsAResultAndAsksBeforeAddingToADesign)
@@ -203,6 +205,7 @@ TEST_F(DesignerTest, TheFieldChooserWritesTheSelectOfTheChosenFields)
     pick("KODU");
     QTest::mouseClick(chooser.btnYukari, Qt::LeftButton);
     chooser.cbSiralama->setCurrentText(QStringLiteral("ADI"));
+    shoot(chooser, QStringLiteral("field-chooser.png"));
     QTest::mouseClick(chooser.btnAktar, Qt::LeftButton);
     EXPECT_EQ(select, QStringLiteral("SELECT [KODU],[ADET]  FROM [SATIS] WHERE 1=1  ORDER BY [ADI]"));
 
