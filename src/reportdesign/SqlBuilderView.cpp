@@ -220,6 +220,7 @@ bool SqlBuilderView::placeTable(const QString& table)
     auto* list = new BuilderColumnList(table, columns, box);
     boxLayout->addWidget(list);
     areaLayout_->insertWidget(areaLayout_->count() - 1, box);
+    box->show();
     connect(list, &QListWidget::itemChanged, this, &SqlBuilderView::columnTicked);
     connect(list, &BuilderColumnList::joinDropped, this, &SqlBuilderView::join);
     connect(close, &QToolButton::clicked, this, [this, table] { removeTable(table); });

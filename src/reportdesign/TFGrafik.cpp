@@ -6,6 +6,7 @@
 #include "session/Messages.h"
 
 #include <QBarCategoryAxis>
+#include <algorithm>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
@@ -39,6 +40,7 @@ TFGrafik::TFGrafik(data::DataSet& reportQuery, QWidget* parent) : TFSimple(paren
     pnlTitle->setText(QStringLiteral("Grafik"));
     btnKaydet->hide();
     btnVazgec->hide();
+    resize(900, 640);
     auto* layout = new QVBoxLayout(content);
     auto* boxes = new QHBoxLayout;
     cbXFields = new QComboBox(content);
@@ -58,6 +60,7 @@ TFGrafik::TFGrafik(data::DataSet& reportQuery, QWidget* parent) : TFSimple(paren
     DBChart1 = new QChartView(content);
     DBChart1->setObjectName(QStringLiteral("DBChart1"));
     DBChart1->setRenderHint(QPainter::Antialiasing);
+    DBChart1->setMinimumSize(480, 320);
     layout->addWidget(DBChart1, 1);
     auto* buttons = new QHBoxLayout;
     btnHazirla = new QPushButton(QStringLiteral("&Grafiği Hazırla"), content);
@@ -144,9 +147,16 @@ void TFGrafik::drawBars(data::DataSet& rows, const QString& x, const QString& y)
 {
     auto* set = new QBarSet(y);
     set->setColor(QColor(0, 128, 255));
+    // The values stand above the bars, on the chart's white.
+    set->setLabelColor(Qt::black);
     QStringList labels;
     for (rows.first(); !rows.eof(); rows.next()) {
-        labels << QLocale().toString(rows.fieldByName(x).asDateTime(), QStringLiteral("dd MMM"));
+        // A category axis shows equal labels once: a second row of the same day gets its own label.
+        const QString day = QLocale().toString(rows.fieldByName(x).asDateTime(), QStringLiteral("dd MMM"));
+        const qsizetype seen = labels.count(day) + std::count_if(labels.begin(), labels.end(), [&day](const QString& label) {
+                                   return label.startsWith(day + QStringLiteral(" ("));
+                               });
+        labels << (seen == 0 ? day : QStringLiteral("%1 (%2)").arg(day).arg(seen + 1));
         *set << rows.fieldByName(y).asFloat();
     }
     auto* series = new QBarSeries;

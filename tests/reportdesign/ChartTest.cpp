@@ -77,7 +77,7 @@ TEST_F(ChartTest, DatesGiveBarsAndOtherFieldsAPie)
     EXPECT_EQ(barValues(chart), (QList<qreal>{100, 50, 70}));
     auto* axis = qobject_cast<QBarCategoryAxis*>(chart.DBChart1->chart()->axes(Qt::Horizontal).value(0));
     ASSERT_NE(axis, nullptr);
-    EXPECT_EQ(axis->categories().first(), QStringLiteral("01 Nis"));
+    EXPECT_EQ(axis->categories(), (QStringList{QStringLiteral("01 Nis"), QStringLiteral("02 Nis"), QStringLiteral("02 Nis (2)")}));
     EXPECT_FALSE(chart.DBChart1->chart()->legend()->isVisible());
     auto* bars = qobject_cast<QBarSeries*>(chart.DBChart1->chart()->series().value(0));
     EXPECT_EQ(bars->barSets().first()->color(), QColor(0, 128, 255));

@@ -64,6 +64,8 @@ void DesignerTest::shoot(QWidget& widget, const QString& fileName)
 {
     if (const QString folder = qEnvironmentVariable("KB_SHOT_DIR"); !folder.isEmpty()) {
         QDir().mkpath(folder);
+        // Charts and legends lay themselves out from the event loop.
+        QApplication::processEvents();
         widget.grab().save(QDir(folder).filePath(fileName));
     }
 }
