@@ -98,7 +98,7 @@ void TFRaporTas::buildDesignPage()
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Tablo :"), page));
-    tableCB = new TableBox([this] { fillTableBox(); }, page);
+    tableCB = new TableBox([this] { run(&TFRaporTas::fillTableBox); }, page);
     tableCB->setObjectName(QStringLiteral("tableCB"));
     tableCB->setEditable(true);
     tableCB->setMinimumContentsLength(20);
