@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 
 namespace kb::reports {
 namespace {
@@ -125,7 +126,10 @@ void TFRaporTas::F3MakeTemplate()
 
 void TFRaporTas::F4ShowReport()
 {
-    const QString fileName = FSDM->UserCode.isEmpty() ? QStringLiteral("Rapor") : FSDM->UserCode.left(8);
+    QString fileName = FSDM->UserCode.isEmpty() ? QStringLiteral("Rapor") : FSDM->UserCode.left(8);
+    // The name stays a file of the report folder whatever the user code holds.
+    static const QRegularExpression notInFileNames(QStringLiteral("[\\\\/:*?\"<>|.]"));
+    fileName.replace(notInFileNames, QStringLiteral("_"));
     QDir().mkpath(reportFolder());
     const QString path = reportFolder() + fileName;
     if (!WriteTextLines(path, memoLines()))

@@ -5,6 +5,7 @@
 #include "core/IniFile.h"
 #include "data/ParameterStore.h"
 #include "data/TDDSet.h"
+#include "data/dataset/DataSource.h"
 #include "grid/GridTableView.h"
 #include "reportdesign/TFRaporTas.h"
 #include "reports/TemplateFiles.h"
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextCursor>
 
@@ -204,6 +206,21 @@ TEST_F(DesignerTest, F5SavesTheMemoWhereTheUserChoosesAndF1ReadsItBack)
     user.answerFile(QString());
     QTest::keyClick(other.MM, Qt::Key_F1);
     EXPECT_EQ(other.memoLines(), report);
+}
+
+TEST_F(DesignerTest, TheDataPageShowsTheResultOnlyWhileItIsShown)
+{
+    TFRaporTas& window = designer();
+    runFirstLine(QStringLiteral("SELECT * FROM SATIS"));
+    EXPECT_EQ(window.DataGrid->dataSource(), nullptr);
+    window.PC->setCurrentIndex(2);
+    ASSERT_NE(window.DataGrid->dataSource(), nullptr);
+    EXPECT_EQ(window.DataGrid->dataSource()->dataSet(), window.resultQuery());
+    // A run on the page shows the new result there.
+    runFirstLine(QStringLiteral("SELECT * FROM FOLYOISL"));
+    EXPECT_EQ(window.DataGrid->dataSource()->dataSet(), window.resultQuery());
+    window.PC->setCurrentIndex(0);
+    EXPECT_EQ(window.DataGrid->dataSource(), nullptr);
 }
 
 TEST_F(DesignerTest, ANewReportAsksAndClearsTheMemo)

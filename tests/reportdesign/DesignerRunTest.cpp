@@ -145,7 +145,7 @@ TEST_F(DesignerTest, F4SavesTheMemoUnderTheUserAndOpensTheFilterDialogOnIt)
         const char* userCode;
         const char* fileName;
     };
-    const Case cases[] = {{"", "Rapor"}, {"RESEPSIYON1", "RESEPSIY"}};
+    const Case cases[] = {{"", "Rapor"}, {"RESEPSIYON1", "RESEPSIY"}, {"..\\A/B", "___A_B"}};
     QStringList opened;
     bool tracedInside = false;
     setQueryReportDialog([&](const QString& fileName) {
