@@ -87,8 +87,7 @@ void TFLog::sendSqlToReportDesign()
         return;
     if (!forms::formRightsHook().askOperationPassword(QStringLiteral("Rapor Tasarıma Giriş Şifresi")))
         return;
-    // The report designer is not part of this program yet.
-    forms::ShowNotYetAvailable(QStringLiteral("SQL Rapor Tasarıma Gönder"));
+    forms::formExportHook().designReport(current("ICERIK1").replace(QLatin1Char('"'), QLatin1Char('\'')));
 }
 
 } // namespace kb::admin

@@ -76,6 +76,9 @@ struct FormExportHook {
     std::function<void(QWidget& form, data::DataSet& list, data::DataSet* detail, grid::GridTableView& listGrid)> chooseReport;
     // The list print through the text reports, over what the grid shows.
     std::function<void(QWidget& form, data::DataSet& list, const grid::GridTableView& listGrid)> printList;
+    // The report designer with the statement as its memo's line, after the
+    // caller asked the design password.
+    std::function<void(const QString& sql)> designReport;
 };
 FormExportHook& formExportHook();
 

@@ -102,9 +102,9 @@ void TFStdDev::buildActions()
     addAction("AKayitGecmisi2", QStringLiteral("Kayıt Geçmişi"), {}, [this] { showRecordHistory(); });
     addAction("AYetkiler", QStringLiteral("Form Yetki Tanımları"), {}, [this] { showFormRights(); });
     addAction("AYetkiler2", QStringLiteral("Form Yetki Tanımları"), {}, [this] { showFormRights(); });
-    addAction("ARaporlama", QStringLiteral("Rapor Tasarım"), {}, [later] {
+    addAction("ARaporlama", QStringLiteral("Rapor Tasarım"), {}, [this] {
         if (formRightsHook().askOperationPassword(QStringLiteral("Rapor Tasarıma Giriş Şifresi")))
-            later(QStringLiteral("Rapor Tasarım"))();
+            formExportHook().designReport(tDBG->commandText());
     });
     addAction("AExceleGonder", QStringLiteral("Listeyi Excel e Gonder"), {},
               withRight(&FormRights::report, [this] { exportActiveGrid(ListExportFormat::Spreadsheet); }));

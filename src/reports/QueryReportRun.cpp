@@ -62,7 +62,7 @@ void routeOutput(const QString& fileName, data::TDDSet& query, int item, const Q
         host.exportSpreadsheet(&query, fileName);
         break;
     case 4:
-        ShowWarning(QStringLiteral("Grafik Çiz: this output is not available in this program."));
+        host.showChart(&query);
         break;
     case 6:
     case 7:

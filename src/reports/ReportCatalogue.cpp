@@ -32,12 +32,15 @@ QString rprFolder() { return FSDM ? FSDM->RprFolder : QStringLiteral("RPR"); }
 QString fr3Folder() { return FSDM ? FSDM->Fr3Folder : QStringLiteral("FR3"); }
 
 // Traces every command while the filter dialog is open, also when it fails.
+// The trace stays on afterwards when it was on before (the report designer's).
 class SqlTrace {
 public:
-    SqlTrace() { setTrace(true); }
-    ~SqlTrace() { setTrace(false); }
+    SqlTrace() : previous_(FSDM && FSDM->SqlTraceOn) { setTrace(true); }
+    ~SqlTrace() { setTrace(previous_); }
 
 private:
+    bool previous_;
+
     static void setTrace(bool on)
     {
         if (FSDM)
@@ -102,6 +105,11 @@ void OpenQueryReport(const QString& fileName)
     if (!existsIn(rprFolder(), fileName))
         throw reports::TextReportError(QDir::toNativeSeparators(programFolder() + rprFolder() + QLatin1Char('/')) + fileName
                                        + QLatin1Char(' ') + Translated(QStringLiteral("Dosyası Bulunamadı")));
+    ShowQueryReportDialog(fileName);
+}
+
+void ShowQueryReportDialog(const QString& fileName)
+{
     if (!queryReportDialog) {
         ShowWarning(fileName + QStringLiteral(": query reports run in the station's filter dialog, or with kartbas-cli query-report."));
         return;

@@ -24,6 +24,10 @@ void RunQueryReport(const QString& fileName, const QString& version);
 // its path + " Dosyası Bulunamadı" (reports::TextReportError).
 void OpenQueryReport(const QString& fileName);
 
+// The filter dialog on the query report file as it stands, with every command
+// traced: how the report designer tries out its report.
+void ShowQueryReportDialog(const QString& fileName);
+
 // The filter dialog that completes and runs a query report, installed by the
 // windowed program. Unset: the program says where query reports run.
 using QueryReportDialog = std::function<void(const QString& fileName)>;

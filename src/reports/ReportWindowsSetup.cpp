@@ -7,6 +7,8 @@
 #include "forms/FormHooks.h"
 #include "data/dataset/DataSet.h"
 #include "grid/GridTableView.h"
+#include "reportdesign/ReportDesigner.h"
+#include "reportdesign/TFGrafik.h"
 #include "reports/GridExport.h"
 #include "reports/ListPrintWindow.h"
 #include "reports/ReportPickerFiles.h"
@@ -36,6 +38,13 @@ public:
         banded::RunAutoLayoutReport(fileName, header);
     }
     void runFastReport(const QString& designName, data::DataSet* detail) override { banded::RunFastReport(designName, detail); }
+    void showChart(data::DataSet* rows) override
+    {
+        if (!rows || !rows->active())
+            return;
+        reports::TFGrafik chart(*rows, QApplication::activeWindow());
+        chart.exec();
+    }
 };
 
 // A long export shows how far it got and can be stopped.
@@ -111,6 +120,7 @@ void InstallReportWindows()
     setTextReportHost(&host);
     comms::setFtpWindowFactory(comms::TFStdFtp::open);
     installFormExports();
+    reports::InstallReportDesigner();
     banded::InstallBandedWindows();
     menus::menuScriptHooks().runFastReport = banded::RunFastReport;
     menus::menuScriptHooks().runQueryReport = [](const QString& fileName) { RunQueryReport(fileName, QStringLiteral("1.0")); };

@@ -108,7 +108,4 @@ private:
     bool designPageAllowed_ = false;
 };
 
-// The report designer on a query report file, from the filter dialog's extra conditions.
-void openReportDesignerOn(const QString& fileName);
-
 } // namespace kb

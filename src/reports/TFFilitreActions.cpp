@@ -63,12 +63,6 @@ QString fr3Folder() { return FSDM ? FSDM->Fr3Folder : QStringLiteral("FR3"); }
 
 } // namespace
 
-void openReportDesignerOn(const QString& fileName)
-{
-    Q_UNUSED(fileName);
-    forms::ShowNotYetAvailable(QStringLiteral("Rapor Tasarim "));
-}
-
 void TFFilitre::open(const QString& fileName)
 {
     TFFilitre dialog(fileName, QApplication::activeWindow());

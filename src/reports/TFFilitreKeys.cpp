@@ -1,6 +1,7 @@
 #include "reports/TFFilitre.h"
 
 #include "data/RegionalFormats.h"
+#include "reportdesign/ReportDesigner.h"
 #include "reports/FilterValueStepping.h"
 
 #include <QComboBox>
@@ -30,7 +31,7 @@ void TFFilitre::keyPressEvent(QKeyEvent* event)
 bool TFFilitre::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == EkWhereGroup && event->type() == QEvent::MouseButtonPress) {
-        openReportDesignerOn(filePath_);
+        reports::OpenReportDesignerOnFile(fileName_);
         return true;
     }
     if (event->type() == QEvent::KeyPress) {

@@ -62,6 +62,8 @@ void TextReportHost::saveXml(data::DataSet* detail)
 
 void TextReportHost::runFastReport(const QString& designName, data::DataSet*) { notAvailable(designName); }
 
+void TextReportHost::showChart(data::DataSet*) { notAvailable(QStringLiteral("Grafik Çiz")); }
+
 void TextReportHost::printRaw(const QStringList& lines, const QString& fileName, const QString& printerName)
 {
     PrintRawReport(lines, fileName, printerName);

@@ -38,6 +38,8 @@ public:
     virtual std::optional<QString> chooseRawPrinter(const QStringList& printers);
     // Kind 4: the template opened in a text editor.
     virtual void editTemplate(const QString& path);
+    // Output "&5 Grafik Çiz" of a query report: the chart of its rows.
+    virtual void showChart(data::DataSet* rows);
 
     // The operation password (CONFIG "Sistem"); the default grants nothing.
     virtual bool askOperationPassword(const QString& operation);

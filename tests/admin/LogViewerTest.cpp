@@ -2,6 +2,8 @@
 #include "AdminFixture.h"
 
 #include "admin/TFLog.h"
+#include "reportdesign/ReportDesigner.h"
+#include "reportdesign/TFRaporTas.h"
 #include "data/ParameterStore.h"
 #include "data/TDDSet.h"
 #include "forms/TableForms.h"
@@ -76,19 +78,27 @@ TEST_F(LogViewerTest, ARowThatIsNotADeleteRefusesTheRestore)
     EXPECT_EQ(count(QStringLiteral("MASA")), 0);
 }
 
-TEST_F(LogViewerTest, SendingSqlToTheDesignerNeedsItsPasswordAndSaysTheDesignerIsMissing)
+TEST_F(LogViewerTest, SendingSqlToTheDesignerNeedsItsPasswordAndPutsTheStatementInTheMemo)
 {
+    reports::InstallReportDesigner();
     SetParam(QStringLiteral("Sistem"), QStringLiteral("Rapor Tasarıma Giriş Şifresi"), QStringLiteral("RAPOR"));
     auto form = shownOn(QStringLiteral("SQL"));
     QAction* send = form->findChild<QAction*>(QStringLiteral("mnuSqlRapor"));
     ASSERT_NE(send, nullptr);
+    QStringList memo;
+    const auto takeMemo = [&memo](QDialog& dialog) {
+        if (auto* designer = qobject_cast<reports::TFRaporTas*>(&dialog))
+            memo = designer->memoLines();
+    };
     user.answerText(QStringLiteral("YANLIS"));
-    send->trigger();
+    withModalForm([&] { send->trigger(); }, takeMemo);
+    QApplication::processEvents();
     EXPECT_EQ(user.texts(MessageKind::Info), QStringList{QStringLiteral("Bu İşlemi Yapmak İçin Yetkiniz Yok !")});
+    EXPECT_TRUE(memo.isEmpty());
     user.clear();
     user.answerText(QStringLiteral("RAPOR"));
-    send->trigger();
-    EXPECT_EQ(user.texts(MessageKind::Info), QStringList{QStringLiteral("SQL Rapor Tasarıma Gönder : bu işlev henüz kullanılamıyor.")});
+    withModalForm([&] { send->trigger(); }, takeMemo);
+    EXPECT_EQ(memo, QStringList{QStringLiteral("SELECT 'A' FROM MASA")});
 }
 
 TEST_F(LogViewerTest, TheRecordHistoryOfAFormOpensTheViewerOnThatRecord)

@@ -11,6 +11,7 @@
 #include "data/ParameterStore.h"
 #include "data/RegionalFormats.h"
 #include "menus/MenuCommands.h"
+#include "reportdesign/TFRaporTas.h"
 #include "reports/FilterValueStepping.h"
 #include "reports/ReportCatalogue.h"
 #include "reports/ReportTexts.h"
@@ -119,8 +120,17 @@ TEST_F(FilterDialogTest, PreparingShowsTheTitleTheFieldsTheKindAndTheFile)
     EXPECT_TRUE(d.MMTasarim->toPlainText().startsWith(QStringLiteral("SELECT KODU, ADI, ADET FROM SATIS")));
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Sorgu"));
 
+    // The extra-conditions group opens the report designer on the report file.
+    QString designed;
+    QTimer::singleShot(0, qApp, [&designed] {
+        auto* designer = qobject_cast<reports::TFRaporTas*>(QApplication::activeModalWidget());
+        ASSERT_NE(designer, nullptr);
+        designed = designer->MM->toPlainText();
+        designer->reject();
+    });
+    user.answerConfirm(true);  // closing the designer asks
     QTest::mouseClick(d.EkWhereGroup, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
-    EXPECT_EQ(user.texts(MessageKind::Info), QStringList{QStringLiteral("Rapor Tasarim : bu işlev henüz kullanılamıyor.")});
+    EXPECT_TRUE(designed.startsWith(QStringLiteral("SELECT KODU, ADI, ADET FROM SATIS"))) << designed.toStdString();
 }
 
 TEST_F(FilterDialogTest, ARangeTypedWithTheKeyboardGoesToTheReportScreen)
