@@ -1,8 +1,10 @@
 #include "script/Calls.h"
 
 #include "script/Execution.h"
+#include "script/Expressions.h"
 #include "script/HostError.h"
 #include "script/HostObject.h"
+#include "script/Types.h"
 
 #include <array>
 
@@ -45,7 +47,13 @@ Value BuiltinCallExpr::eval(Frame& frame) const
     std::array<Value, kMaxBuiltinArgs> values;
     for (std::size_t i = 0; i < args_.size(); ++i)
         values[i] = args_[i]->evaluate(frame);
-    return builtin_.function(frame.exec, values.data());
+    if (!builtin_.withRefs)
+        return builtin_.function(frame.exec, values.data());
+    Value result = builtin_.withRefs(frame.exec, values.data());
+    for (std::size_t i = 0; i < args_.size(); ++i)
+        if (builtin_.refArgs & (1u << i))
+            args_[i]->assign(frame, std::move(values[i]));
+    return result;
 }
 
 Value HostCallExpr::eval(Frame& frame) const
@@ -76,6 +84,58 @@ void MemberExpr::store(Frame& frame, Value value) const
     HostObject& object = objectOf(target, name_);
     if (!object.setProperty(name_, value))
         throw HostError(QStringLiteral("%1 has no property '%2'").arg(object.className(), name_));
+}
+
+Value SetLengthExpr::eval(Frame& frame) const
+{
+    // Scripts that ask for more than this have a bug, not a need.
+    constexpr qint64 kMaxLength = 10'000'000;
+    const qint64 length = length_->evaluate(frame).toInteger();
+    if (length < 0 || length > kMaxLength)
+        throw HostError(QStringLiteral("SetLength: %1 is no valid length").arg(length));
+    Value* variable = target_->reference(frame);
+    Value held;
+    if (!variable) {
+        held = target_->evaluate(frame);
+        variable = &held;
+    }
+    if (variable->type() == Value::Type::String) {
+        QString text = variable->toStringRef();
+        text.resize(qsizetype(length), QLatin1Char(' '));
+        *variable = std::move(text);
+    } else {
+        if (variable->isNull())
+            *variable = ValueList();
+        const TypeSpec* type = target_->typeSpec();
+        ValueList& items = variable->mutableArray();
+        if (length < items.size())
+            items.resize(qsizetype(length));
+        while (items.size() < length)
+            items.append(type && type->element ? newValueOf(type->element) : Value());
+    }
+    if (variable == &held)
+        target_->assign(frame, std::move(held));
+    return Value();
+}
+
+Value IndexedMemberExpr::eval(Frame& frame) const
+{
+    const Value target = object_->evaluate(frame);
+    HostObject& object = objectOf(target, name_);
+    const ValueList indices = evaluateAll(indices_, frame);
+    if (auto value = object.indexedProperty(name_, indices))
+        return *value;
+    if (auto value = object.property(name_))
+        return indexInto(*value, indices, {});
+    noMember(object, name_);
+}
+
+void IndexedMemberExpr::store(Frame& frame, Value value) const
+{
+    const Value target = object_->evaluate(frame);
+    HostObject& object = objectOf(target, name_);
+    if (!object.setIndexedProperty(name_, evaluateAll(indices_, frame), value))
+        throw HostError(QStringLiteral("%1 has no indexed property '%2'").arg(object.className(), name_));
 }
 
 Value MethodCallExpr::eval(Frame& frame) const

@@ -3,6 +3,7 @@
 #include "script/Nodes.h"
 #include "script/Operators.h"
 #include "script/ScriptHost.h"
+#include "script/Types.h"
 
 namespace kb::script::detail {
 
@@ -22,15 +23,17 @@ private:
 // variable a var parameter stands for.
 enum class Storage { Local, Global, Reference };
 
+// up counts the routines outwards whose variable a nested routine uses.
 class VariableExpr final : public Expr {
 public:
-    VariableExpr(SourcePos pos, Storage storage, int index, VarType type)
-        : Expr(pos), storage_(storage), index_(index), type_(type)
+    VariableExpr(SourcePos pos, Storage storage, int index, VarType type, TypeRef spec = nullptr, int up = 0)
+        : Expr(pos), storage_(storage), index_(index), type_(type), up_(up), spec_(std::move(spec))
     {
     }
 
     bool isAssignable() const override { return true; }
     std::optional<VarType> variableType() const override { return type_; }
+    const TypeSpec* typeSpec() const override { return spec_.get(); }
     Value* reference(Frame& frame) const override;
 
 protected:
@@ -41,6 +44,8 @@ private:
     Storage storage_;
     int index_;
     VarType type_;
+    int up_;
+    TypeRef spec_;
 };
 
 // An object or constant the host registered; read at every use, so a host may replace it.
@@ -154,12 +159,22 @@ private:
     ExprList items_;
 };
 
-// s[i]: the i-th character (from 1) of a text; assignable on a variable.
+// a[i, j] of arrays (from their low bounds), s[i] of texts (from 1), and the
+// default indexed property of an object (sl[i]). lows are the declared low
+// bounds of the indices where known, element the declared type of the result.
 class IndexExpr final : public Expr {
 public:
-    IndexExpr(SourcePos pos, ExprPtr base, ExprPtr index) : Expr(pos), base_(std::move(base)), index_(std::move(index)) {}
+    IndexExpr(SourcePos pos, ExprPtr base, ExprList indices, std::vector<qint64> lows, TypeRef element)
+        : Expr(pos), base_(std::move(base)), indices_(std::move(indices)), lows_(std::move(lows)),
+          element_(std::move(element))
+    {
+    }
 
-    bool isAssignable() const override { return base_->variableType().has_value(); }
+    bool isAssignable() const override { return true; }
+    std::optional<VarType> variableType() const override;
+    const TypeSpec* typeSpec() const override { return element_.get(); }
+    // The element of an array variable; null when the base is no array variable.
+    Value* reference(Frame& frame) const override;
 
 protected:
     Value eval(Frame& frame) const override;
@@ -167,14 +182,21 @@ protected:
 
 private:
     ExprPtr base_;
-    ExprPtr index_;
+    ExprList indices_;
+    std::vector<qint64> lows_;
+    TypeRef element_;
 };
 
-// Exception.Create(message) and Exception.CreateFmt(format, values).
+// Indexes a value: array elements, characters of a text, an object's default property.
+Value indexInto(Value value, const ValueList& indices, const std::vector<qint64>& lows, std::size_t start = 0);
+
+// Exception.Create(message) and Exception.CreateFmt(format, values), of
+// Exception or one of the classes the library raises (EConvertError, ...).
 class ExceptionCreateExpr final : public Expr {
 public:
-    ExceptionCreateExpr(SourcePos pos, ExprPtr message, ExprPtr formatValues)
-        : Expr(pos), message_(std::move(message)), formatValues_(std::move(formatValues))
+    ExceptionCreateExpr(SourcePos pos, QString className, ExprPtr message, ExprPtr formatValues)
+        : Expr(pos), className_(std::move(className)), message_(std::move(message)),
+          formatValues_(std::move(formatValues))
     {
     }
 
@@ -182,13 +204,30 @@ protected:
     Value eval(Frame& frame) const override;
 
 private:
+    QString className_;
     ExprPtr message_;
     ExprPtr formatValues_; // null for Create
 };
 
+// TStringList.Create: a new, empty list each time.
+class StringListCreateExpr final : public Expr {
+public:
+    explicit StringListCreateExpr(SourcePos pos) : Expr(pos) {}
+
+protected:
+    Value eval(Frame& frame) const override;
+};
+
+// The exception classes scripts know, each with its parent; Exception has none.
+// The name as the table writes it, empty when unknown.
+QString knownExceptionClass(const QString& name);
+// Whether an exception of class raised is handled by "on E: handler do".
+bool exceptionMatches(const QString& raised, const QString& handler);
+
 // The object a script exception is: its Message can be read and changed.
-Value makeExceptionObject(const QString& message);
-// The message of a raised value; throws HostError when it is no exception.
+Value makeExceptionObject(const QString& message, const QString& className = QStringLiteral("Exception"));
+// The message and class of a raised value; throws HostError when it is no exception.
 QString exceptionMessage(const Value& raised);
+QString exceptionClassOf(const Value& raised);
 
 } // namespace kb::script::detail

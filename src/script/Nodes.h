@@ -13,6 +13,7 @@ namespace kb::script::detail {
 
 class Execution;
 struct Routine;
+struct TypeSpec;
 
 // The storage of the routine being run: its value slots (parameters, locals,
 // Result) and the variables its var parameters stand for.
@@ -21,6 +22,8 @@ struct Frame {
     Value* locals;
     Value** refs;
     const Routine* routine; // null in the main block
+    // The frame of the routine this one is declared in (nested routines).
+    Frame* outer = nullptr;
 };
 
 // Turns a failure of the host or of an operation into a script error at pos.
@@ -67,6 +70,8 @@ public:
 
     // The value when it is known at compile time.
     virtual const Value* constant() const { return nullptr; }
+    // The declared array or record type of the value, when known.
+    virtual const TypeSpec* typeSpec() const { return nullptr; }
 
 protected:
     virtual Value eval(Frame& frame) const = 0;

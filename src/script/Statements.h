@@ -153,13 +153,21 @@ private:
     ExprPtr value_;
 };
 
-// try ... except [on E: Exception do ...] [else ...] end. A handler variable
-// receives the exception object.
+// "on E: EConvertError do ...": the class it handles (and those derived from
+// it), and the variable that receives the exception object.
+struct ExceptHandler {
+    QString className;
+    ExprPtr variable;
+    StmtPtr body;
+};
+
+// try ... except [on ... do ...; on ... do ...] [else ...] end: the first
+// handler whose class matches runs, else the else part; with neither, the
+// exception goes on. Without "on" handlers the whole except part is otherwise.
 class TryExceptStmt final : public Stmt {
 public:
-    TryExceptStmt(SourcePos pos, StmtPtr body, StmtPtr handler, ExprPtr exceptionVariable)
-        : Stmt(pos), body_(std::move(body)), handler_(std::move(handler)),
-          exceptionVariable_(std::move(exceptionVariable))
+    TryExceptStmt(SourcePos pos, StmtPtr body, std::vector<ExceptHandler> handlers, StmtPtr otherwise)
+        : Stmt(pos), body_(std::move(body)), handlers_(std::move(handlers)), otherwise_(std::move(otherwise))
     {
     }
 
@@ -168,8 +176,8 @@ protected:
 
 private:
     StmtPtr body_;
-    StmtPtr handler_;
-    ExprPtr exceptionVariable_;
+    std::vector<ExceptHandler> handlers_;
+    StmtPtr otherwise_;
 };
 
 class TryFinallyStmt final : public Stmt {

@@ -60,7 +60,7 @@ public:
     Value(const char*) = delete;
     Value(DateTime value) : data_(value) {}
     Value(ObjectRef object);
-    Value(ValueList items) : data_(std::make_shared<const ValueList>(std::move(items))) {}
+    Value(ValueList items) : data_(std::make_shared<ValueList>(std::move(items))) {}
 
     Type type() const { return Type(data_.index()); }
     bool isNull() const { return type() == Type::Null; }
@@ -76,6 +76,8 @@ public:
     // Null when the value is no object.
     const ObjectRef& toObject() const;
     const ValueList& toArray() const;
+    // The items to change in place; a copy first when another value shares them.
+    ValueList& mutableArray();
 
     bool isBoolean() const { return type() == Type::Boolean; }
     bool isInteger() const { return type() == Type::Integer; }
@@ -107,7 +109,7 @@ private:
         }
     }
 
-    using ArrayRef = std::shared_ptr<const ValueList>;
+    using ArrayRef = std::shared_ptr<ValueList>;
     std::variant<std::monostate, bool, qint64, double, QString, DateTime, ObjectRef, ArrayRef> data_;
 };
 
