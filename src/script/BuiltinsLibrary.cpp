@@ -247,6 +247,12 @@ Value highBound(Execution&, const Value* args)
     return qint64(args[0].toArray().size() - 1);
 }
 
+// VarArrayOf([a, b]): the values as one, for Locate.
+Value varArrayOf(Execution&, const Value* args)
+{
+    return args[0].type() == Value::Type::Array ? args[0] : Value(ValueList{args[0]});
+}
+
 Value freeAndNil(Execution&, Value* args)
 {
     args[0] = Value();
@@ -272,6 +278,7 @@ const Builtin kTable[] = {
     {"MessageDlg", 4, 4, false, messageDlg},
     {"Low", 1, 1, true, lowBound},
     {"High", 1, 1, true, highBound},
+    {"VarArrayOf", 1, 1, true, varArrayOf},
     {"FreeAndNil", 1, 1, false, nullptr, 0b1, freeAndNil},
 };
 
@@ -296,6 +303,7 @@ const Value* findLibraryConstant(const QString& name)
             {"ffGeneral", ffGeneral}, {"ffExponent", ffExponent}, {"ffFixed", ffFixed}, {"ffNumber", ffNumber},
             {"ffCurrency", ffCurrency},
             {"loCaseInsensitive", 0}, {"loPartialKey", 1},
+            {"ssShift", 0}, {"ssAlt", 1}, {"ssCtrl", 2},
             {"dsInactive", 0}, {"dsBrowse", 1}, {"dsEdit", 2}, {"dsInsert", 3},
             {"VK_BACK", 8}, {"VK_TAB", 9}, {"VK_RETURN", 13}, {"VK_ESCAPE", 27}, {"VK_SPACE", 32},
             {"VK_PRIOR", 33}, {"VK_NEXT", 34}, {"VK_END", 35}, {"VK_HOME", 36}, {"VK_LEFT", 37}, {"VK_UP", 38},
