@@ -118,9 +118,10 @@ ScriptEventLines parseScriptEvents(const QString& text)
         const QStringList parts = line.split(QLatin1Char(','));
         if (parts.size() != 3 || parts.at(0).trimmed().isEmpty() || parts.at(1).trimmed().isEmpty()
             || parts.at(2).trimmed().isEmpty()) {
-            lines.problems.append(QStringLiteral("Line %1: '%2' needs a component, an event and a routine, separated by commas")
-                                      .arg(i + 1)
-                                      .arg(line));
+            lines.problems.append({int(i + 1), QStringLiteral("Line %1: '%2' needs a component, an event and a "
+                                                              "routine, separated by commas")
+                                                   .arg(i + 1)
+                                                   .arg(line)});
             continue;
         }
         lines.bindings.append({parts.at(0).trimmed(), parts.at(1).trimmed(), parts.at(2).trimmed(), int(i + 1)});

@@ -26,12 +26,18 @@ struct EventBinding {
     int line = 0;
 };
 
-// The lines of SCRIPTEVENTS that can be bound, and a text for each that cannot
-// ("Line 3: 'btnTamam,OnClick' needs a component, an event and a routine").
+// A line of SCRIPTEVENTS that cannot be bound, and why.
+struct EventLineProblem {
+    int line = 0;
+    QString text;
+};
+
+// The lines of SCRIPTEVENTS that can be bound, and those that cannot ("Line
+// 3: 'btnTamam,OnClick' needs a component, an event and a routine, ...").
 // Empty lines are no lines.
 struct ScriptEventLines {
     QList<EventBinding> bindings;
-    QStringList problems;
+    QList<EventLineProblem> problems;
 };
 ScriptEventLines parseScriptEvents(const QString& text);
 

@@ -120,7 +120,7 @@ void TZenvaroDesigner::LoadScript(const QString& source, const QString& scriptEv
     const RoutineCaller caller = [this](const QString& routine, script::ValueList& arguments,
                                         const std::function<void()>& own) { callBound(routine, arguments, own); };
     const ScriptEventLines lines = parseScriptEvents(scriptEvents);
-    QStringList problems = lines.problems;
+    QList<EventLineProblem> problems = lines.problems;
     for (const EventBinding& binding : lines.bindings) {
         std::optional<QString> problem;
         if (!script_->hasRoutine(binding.routine))
@@ -128,14 +128,19 @@ void TZenvaroDesigner::LoadScript(const QString& source, const QString& scriptEv
         else
             problem = bindings_.bind(form_, binding, caller);
         if (problem)
-            problems.append(QStringLiteral("Line %1: '%2,%3,%4': %5")
-                                .arg(binding.line)
-                                .arg(binding.component, binding.event, binding.routine, *problem));
+            problems.append({binding.line, QStringLiteral("Line %1: '%2,%3,%4': %5")
+                                               .arg(binding.line)
+                                               .arg(binding.component, binding.event, binding.routine, *problem)});
     }
     // One message for the whole list, when the form loads; the rest of the form works.
-    if (!problems.isEmpty())
-        ui().showWarning(QStringLiteral("Script events of form '%1' that were not bound:\n%2")
-                             .arg(form_.objectName(), problems.join(QLatin1Char('\n'))));
+    if (problems.isEmpty())
+        return;
+    std::stable_sort(problems.begin(), problems.end(), [](const auto& a, const auto& b) { return a.line < b.line; });
+    QStringList texts;
+    for (const EventLineProblem& problem : std::as_const(problems))
+        texts.append(problem.text);
+    ui().showWarning(QStringLiteral("Script events of form '%1' that were not bound:\n%2")
+                         .arg(form_.objectName(), texts.join(QLatin1Char('\n'))));
 }
 
 script::CallOptions TZenvaroDesigner::callOptions()

@@ -138,10 +138,15 @@ void WidgetEventRelay::runAll(Kind kind, ValueList& arguments)
 bool WidgetEventRelay::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == popup_) {
-        if (event->type() == QEvent::Hide) {
-            ValueList arguments{sender()};
-            runAll(Kind::CloseUp, arguments);
-        }
+        // After the drop-down's choice has reached the control, as its routine reads it.
+        if (event->type() == QEvent::Hide)
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    ValueList arguments{sender()};
+                    runAll(Kind::CloseUp, arguments);
+                },
+                Qt::QueuedConnection);
         return false;
     }
     if (watched != &control_)

@@ -18,6 +18,8 @@ namespace kb::designer {
 // controls that are no buttons, double clicks, focus in and out, keys, and
 // the closing of a drop-down. The control owns it.
 class WidgetEventRelay : public QObject {
+    Q_OBJECT
+
 public:
     enum class Kind { Click, DblClick, Enter, Exit, KeyDown, KeyUp, KeyPress, CloseUp };
     // Runs a routine with the event's arguments (var ones come back changed).

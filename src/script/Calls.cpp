@@ -151,9 +151,17 @@ Value MethodCallExpr::eval(Frame& frame) const
 Value WithMemberExpr::eval(Frame& frame) const
 {
     const ValueList args = args_ ? evaluateAll(*args_, frame) : ValueList();
+    const ValueList indices = evaluateAll(indices_, frame);
     for (const Expr* holder : holders_) {
         const Value target = holder->evaluate(frame);
         HostObject& object = objectOf(target, name_);
+        if (!indices.isEmpty()) {
+            if (auto value = object.indexedProperty(name_, indices))
+                return *value;
+            if (auto value = object.property(name_))
+                return indexInto(*value, indices, {});
+            continue;
+        }
         if (!args_) {
             if (auto value = object.property(name_))
                 return *value;
@@ -166,9 +174,11 @@ Value WithMemberExpr::eval(Frame& frame) const
 
 void WithMemberExpr::store(Frame& frame, Value value) const
 {
+    const ValueList indices = evaluateAll(indices_, frame);
     for (const Expr* holder : holders_) {
         const Value target = holder->evaluate(frame);
-        if (objectOf(target, name_).setProperty(name_, value))
+        HostObject& object = objectOf(target, name_);
+        if (indices.isEmpty() ? object.setProperty(name_, value) : object.setIndexedProperty(name_, indices, value))
             return;
     }
     throw HostError(QStringLiteral("Unknown identifier '%1'").arg(name_));

@@ -147,6 +147,9 @@ public:
     }
 
     bool isAssignable() const override { return !args_; }
+    // "Cells[1, 2]" inside "with Grid do": an indexed property of the with-object.
+    bool takesIndices() const { return !args_ && indices_.empty(); }
+    void setIndices(ExprList indices) { indices_ = std::move(indices); }
 
 protected:
     Value eval(Frame& frame) const override;
@@ -156,6 +159,7 @@ private:
     std::vector<const Expr*> holders_;
     QString name_;
     std::optional<ExprList> args_;
+    ExprList indices_;
 };
 
 } // namespace kb::script::detail

@@ -225,7 +225,18 @@ ExprPtr Parser::parseDesignator()
                 expression = std::make_unique<MemberExpr>(member.pos, std::move(expression), member.text, field);
             }
         } else if (peek().kind == Tok::LBracket) {
-            expression = parseIndices(std::move(expression));
+            auto* withMember = dynamic_cast<WithMemberExpr*>(expression.get());
+            if (withMember && withMember->takesIndices()) {
+                next();
+                ExprList indices;
+                do
+                    indices.push_back(parseExpression());
+                while (accept(Tok::Comma));
+                expect(Tok::RBracket);
+                withMember->setIndices(std::move(indices));
+            } else {
+                expression = parseIndices(std::move(expression));
+            }
         } else {
             return expression;
         }

@@ -452,9 +452,10 @@ TEST(SiteIndexedProperties, ReachTheObjectsIndexedMembers)
     auto host = std::make_shared<kb::script::ScriptHost>();
     host->setObject(QStringLiteral("Grid"), grid);
     EXPECT_EQ(runForR(QStringLiteral("var R: string;\nbegin\n  Grid.Cells[1, 2] := 'a';\n"
-                                     "  R := Grid.Cells[1, 2] + IntToStr(Grid[21]);\nend."),
+                                     "  with Grid do Cells[0, 0] := Cells[1, 2] + 'b';\n"
+                                     "  R := Grid.Cells[0, 0] + IntToStr(Grid[21]);\nend."),
                       host),
-              Value(QStringLiteral("a42")));
+              Value(QStringLiteral("ab42")));
     try {
         runForR(QStringLiteral("begin\n  Grid[1] := 5;\nend."), host);
         FAIL() << "no error";
