@@ -145,7 +145,7 @@ Value Execution::call(const Routine& routine, const ExprList& args, Frame& calle
 
 Value Execution::call(const Routine& routine, ValueList& args)
 {
-    const Frame top{*this, nullptr, nullptr, nullptr};
+    const Frame top{*this, nullptr, nullptr, nullptr, nullptr, globals_};
     const qsizetype given = args.size();
     if (given < routine.requiredArgs || given > qsizetype(routine.params.size()))
         throw error(ScriptError::Kind::Runtime, top, {},
@@ -193,14 +193,14 @@ Value Execution::call(const Routine& routine, ValueList& args)
 
 Value Execution::runBody(const Routine& routine, std::vector<Value>& locals, std::vector<Value*>& refs, Frame* outer)
 {
-    Frame frame{*this, locals.data(), refs.data(), &routine, outer};
+    Frame frame{*this, locals.data(), refs.data(), &routine, outer, globals_};
     routine.body->execute(frame);
     return routine.resultSlot >= 0 ? std::move(locals[std::size_t(routine.resultSlot)]) : Value();
 }
 
 void Execution::runMain(const Stmt& main)
 {
-    Frame frame{*this, nullptr, nullptr, nullptr};
+    Frame frame{*this, nullptr, nullptr, nullptr, nullptr, globals_};
     main.execute(frame);
     endIfExhausted();
 }

@@ -8,7 +8,7 @@
 
 namespace kb::script::detail {
 
-Value* VariableExpr::reference(Frame& frame) const
+Value* VariableExpr::farReference(Frame& frame) const
 {
     Frame* own = &frame;
     for (int i = 0; i < up_; ++i)
@@ -22,6 +22,21 @@ Value* VariableExpr::reference(Frame& frame) const
         return own->refs[index_];
     }
     return nullptr;
+}
+
+DirectOperand DirectOperand::of(const Expr& expression)
+{
+    DirectOperand operand;
+    if (const Value* value = expression.constant(); value && value->isInteger()) {
+        operand.kind = Kind::Integer;
+        operand.constant = value->integerUnchecked();
+    } else if (const auto* variable = dynamic_cast<const VariableExpr*>(&expression)) {
+        if (const auto slot = variable->directSlot()) {
+            operand.kind = slot->first == Storage::Local ? Kind::Local : Kind::Global;
+            operand.index = slot->second;
+        }
+    }
+    return operand;
 }
 
 void VariableExpr::store(Frame& frame, Value value) const

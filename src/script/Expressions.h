@@ -1,5 +1,6 @@
 #pragma once
 
+#include "script/Execution.h"
 #include "script/Nodes.h"
 #include "script/Operators.h"
 #include "script/ScriptHost.h"
@@ -11,6 +12,13 @@ class ConstantExpr final : public Expr {
 public:
     ConstantExpr(SourcePos pos, Value value) : Expr(pos), value_(std::move(value)) {}
     const Value* constant() const override { return &value_; }
+    bool integerValue(Frame&, qint64& out) const override
+    {
+        if (!value_.isInteger())
+            return false;
+        out = value_.integerUnchecked();
+        return true;
+    }
 
 protected:
     Value eval(Frame&) const override { return value_; }
@@ -34,18 +42,78 @@ public:
     bool isAssignable() const override { return true; }
     std::optional<VarType> variableType() const override { return type_; }
     const TypeSpec* typeSpec() const override { return spec_.get(); }
-    Value* reference(Frame& frame) const override;
+    Value* reference(Frame& frame) const override
+    {
+        if (up_ == 0 && storage_ == Storage::Local)
+            return &frame.locals[index_];
+        if (storage_ == Storage::Global)
+            return &frame.globals[index_];
+        return farReference(frame);
+    }
+    bool integerValue(Frame& frame, qint64& out) const override
+    {
+        const Value& value = *reference(frame);
+        if (!value.isInteger())
+            return false;
+        out = value.integerUnchecked();
+        return true;
+    }
+    // A slot of the running routine or a global: what DirectOperand reads.
+    std::optional<std::pair<Storage, int>> directSlot() const
+    {
+        if (spec_ || (storage_ == Storage::Local && up_ != 0) || storage_ == Storage::Reference)
+            return std::nullopt;
+        return std::pair(storage_, index_);
+    }
+    // Stored without conversion: the variable takes integers as they are.
+    bool takesIntegers() const { return !spec_ && (type_ == VarType::Integer || type_ == VarType::Variant); }
 
 protected:
     Value eval(Frame& frame) const override { return *reference(frame); }
     void store(Frame& frame, Value value) const override;
 
 private:
+    Value* farReference(Frame& frame) const;
+
     Storage storage_;
     int index_;
     VarType type_;
     int up_;
     TypeRef spec_;
+};
+
+// A variable of the running routine or a global, or an integer constant,
+// read without a virtual call: the operands of integer loops.
+struct DirectOperand {
+    enum class Kind { None, Local, Global, Integer };
+    Kind kind = Kind::None;
+    int index = 0;
+    qint64 constant = 0;
+
+    static DirectOperand of(const Expr& expression);
+    Value* slot(Frame& frame) const { return kind == Kind::Local ? &frame.locals[index] : &frame.globals[index]; }
+    // False when there is no such operand or it holds no integer now.
+    bool integer(Frame& frame, qint64& out) const
+    {
+        const Value* value;
+        switch (kind) {
+        case Kind::Local:
+            value = &frame.locals[index];
+            break;
+        case Kind::Global:
+            value = &frame.globals[index];
+            break;
+        case Kind::Integer:
+            out = constant;
+            return true;
+        default:
+            return false;
+        }
+        if (!value->isInteger())
+            return false;
+        out = value->integerUnchecked();
+        return true;
+    }
 };
 
 // An object or constant the host registered; read at every use, so a host may replace it.
@@ -75,21 +143,50 @@ private:
 class BinaryExpr final : public Expr {
 public:
     BinaryExpr(SourcePos pos, BinaryOp op, ExprPtr left, ExprPtr right)
-        : Expr(pos), op_(op), left_(std::move(left)), right_(std::move(right))
+        : Expr(pos), op_(op), left_(std::move(left)), right_(std::move(right)),
+          directLeft_(DirectOperand::of(*left_)), directRight_(DirectOperand::of(*right_))
     {
+    }
+
+    bool integerValue(Frame& frame, qint64& out) const override
+    {
+        qint64 x = 0;
+        qint64 y = 0;
+        return integers(frame, x, y) && integerResult(op_, x, y, out);
     }
 
 protected:
     Value eval(Frame& frame) const override
     {
+        qint64 x = 0;
+        qint64 y = 0;
+        if (integers(frame, x, y)) {
+            qint64 number = 0;
+            if (integerResult(op_, x, y, number))
+                return number;
+            bool truth = false;
+            if (integerComparison(op_, x, y, truth))
+                return truth;
+        }
         const Value left = left_->evaluate(frame);
         return applyBinary(op_, left, right_->evaluate(frame));
     }
 
 private:
+    bool integers(Frame& frame, qint64& x, qint64& y) const
+    {
+        const bool left = directLeft_.kind != DirectOperand::Kind::None ? directLeft_.integer(frame, x)
+                                                                        : left_->integerValue(frame, x);
+        return left
+               && (directRight_.kind != DirectOperand::Kind::None ? directRight_.integer(frame, y)
+                                                                  : right_->integerValue(frame, y));
+    }
+
     BinaryOp op_;
     ExprPtr left_;
     ExprPtr right_;
+    DirectOperand directLeft_;
+    DirectOperand directRight_;
 };
 
 // "and"/"or" that skip the right side once the left decides; on integers

@@ -24,6 +24,8 @@ struct Frame {
     const Routine* routine; // null in the main block
     // The frame of the routine this one is declared in (nested routines).
     Frame* outer = nullptr;
+    // The script's global variables (the execution's, at hand for loops).
+    Value* globals = nullptr;
 };
 
 // Turns a failure of the host or of an operation into a script error at pos.
@@ -70,6 +72,10 @@ public:
 
     // The value when it is known at compile time.
     virtual const Value* constant() const { return nullptr; }
+    // The hot path of integer loops: the value when it is an integer that
+    // can be had without side effects or failures; false otherwise, and the
+    // caller evaluates as usual.
+    virtual bool integerValue(Frame&, qint64&) const { return false; }
     // The declared array or record type of the value, when known.
     virtual const TypeSpec* typeSpec() const { return nullptr; }
 

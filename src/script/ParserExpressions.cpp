@@ -434,7 +434,7 @@ ExprPtr Parser::binary(SourcePos pos, BinaryOp op, ExprPtr left, ExprPtr right)
 
 ExprPtr Parser::folded(ExprPtr expression)
 {
-    Frame frame{folding_, nullptr, nullptr, nullptr};
+    Frame frame{folding_, nullptr, nullptr, nullptr, nullptr, folding_.globals()};
     try {
         return std::make_unique<ConstantExpr>(expression->pos(), expression->evaluate(frame));
     } catch (const ScriptError& error) {

@@ -51,8 +51,21 @@ Flow BlockStmt::exec(Frame& frame) const
     return Flow::Normal;
 }
 
+AssignStmt::AssignStmt(SourcePos pos, ExprPtr target, ExprPtr value)
+    : Stmt(pos), target_(std::move(target)), value_(std::move(value))
+{
+    const auto* variable = dynamic_cast<const VariableExpr*>(target_.get());
+    if (variable && variable->takesIntegers())
+        integerTarget_ = variable;
+}
+
 Flow AssignStmt::exec(Frame& frame) const
 {
+    qint64 number = 0;
+    if (integerTarget_ && value_->integerValue(frame, number)) {
+        integerTarget_->reference(frame)->setInteger(number);
+        return Flow::Normal;
+    }
     target_->assign(frame, value_->evaluate(frame));
     return Flow::Normal;
 }
@@ -94,7 +107,7 @@ Flow ForStmt::exec(Frame& frame) const
     Value* variable = variable_->reference(frame);
     for (qint64 i = from;; down_ ? --i : ++i) {
         frame.exec.tick(frame, pos());
-        *variable = i;
+        variable->setInteger(i);
         const Flow flow = body_ ? body_->execute(frame) : Flow::Normal;
         if (flow == Flow::Break)
             break;

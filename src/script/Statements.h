@@ -16,12 +16,11 @@ private:
     StmtList statements_;
 };
 
+class VariableExpr;
+
 class AssignStmt final : public Stmt {
 public:
-    AssignStmt(SourcePos pos, ExprPtr target, ExprPtr value)
-        : Stmt(pos), target_(std::move(target)), value_(std::move(value))
-    {
-    }
+    AssignStmt(SourcePos pos, ExprPtr target, ExprPtr value);
 
 protected:
     Flow exec(Frame& frame) const override;
@@ -29,6 +28,8 @@ protected:
 private:
     ExprPtr target_;
     ExprPtr value_;
+    // The target when it is a variable that takes integers unconverted.
+    const VariableExpr* integerTarget_ = nullptr;
 };
 
 // A call whose result, if any, is not used.

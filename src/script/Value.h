@@ -81,7 +81,15 @@ public:
 
     bool isBoolean() const { return type() == Type::Boolean; }
     bool isInteger() const { return type() == Type::Integer; }
-    qint64 integerUnchecked() const { return std::get<qint64>(data_); }
+    qint64 integerUnchecked() const { return *std::get_if<qint64>(&data_); }
+    // An integer in place of whatever the value held.
+    void setInteger(qint64 value)
+    {
+        if (qint64* own = std::get_if<qint64>(&data_))
+            *own = value;
+        else
+            data_.template emplace<qint64>(value);
+    }
 
     // For hosts and results shown to people: null is an invalid QVariant,
     // date-times are QDateTime, objects their QObject when they wrap one.
