@@ -88,10 +88,10 @@ void MemberExpr::store(Frame& frame, Value value) const
 
 Value SetLengthExpr::eval(Frame& frame) const
 {
-    // Scripts that ask for more than this have a bug, not a need.
-    constexpr qint64 kMaxLength = 10'000'000;
+    const TypeSpec* type = target_->typeSpec();
     const qint64 length = length_->evaluate(frame).toInteger();
-    if (length < 0 || length > kMaxLength)
+    const qint64 cells = type && type->element ? type->element->cells : 1;
+    if (length < 0 || length > kMaxCells / cells)
         throw HostError(QStringLiteral("SetLength: %1 is no valid length").arg(length));
     Value* variable = target_->reference(frame);
     Value held;
@@ -106,7 +106,6 @@ Value SetLengthExpr::eval(Frame& frame) const
     } else {
         if (variable->isNull())
             *variable = ValueList();
-        const TypeSpec* type = target_->typeSpec();
         ValueList& items = variable->mutableArray();
         if (length < items.size())
             items.resize(qsizetype(length));

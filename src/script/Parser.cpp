@@ -218,6 +218,8 @@ std::shared_ptr<Routine> Parser::findNestedRoutine(const QString& lowerName) con
 
 TypeRef Parser::parseTypeSpec()
 {
+    Nesting nesting(*this);
+    nesting.deeper();
     if (peek().kind == Tok::Array)
         return parseArrayType();
     if (peek().kind == Tok::Record)
@@ -234,8 +236,6 @@ TypeRef Parser::parseTypeSpec()
 
 TypeRef Parser::parseArrayType()
 {
-    // Larger static arrays than this are surely a mistake (and a lot of memory).
-    constexpr qint64 kMaxElements = 1'000'000;
     next();
     std::vector<std::pair<qint64, qint64>> bounds;
     qint64 elements = 1;
@@ -249,15 +249,18 @@ TypeRef Parser::parseArrayType()
                 fail(pos, QStringLiteral("Array bounds must be integer constants"));
             if (high.toInteger() < low.toInteger())
                 fail(pos, QStringLiteral("The high bound of an array is below its low bound"));
-            elements *= std::min(high.toInteger() - low.toInteger() + 1, kMaxElements + 1);
-            if (elements > kMaxElements)
-                fail(pos, QStringLiteral("Array too large (more than %1 elements)").arg(kMaxElements));
+            elements *= std::min(high.toInteger() - low.toInteger() + 1, kMaxCells + 1);
+            if (elements > kMaxCells)
+                fail(pos, QStringLiteral("Array too large (more than %1 elements)").arg(kMaxCells));
             bounds.emplace_back(low.toInteger(), high.toInteger());
         } while (accept(Tok::Comma));
         expect(Tok::RBracket);
     }
     expect(Tok::Of);
+    const SourcePos at = peek().pos;
     TypeRef element = parseTypeSpec();
+    if (elements * element->cells > kMaxCells)
+        fail(at, QStringLiteral("Array too large (more than %1 elements)").arg(kMaxCells));
     if (bounds.empty()) {
         auto spec = std::make_shared<TypeSpec>();
         spec->kind = TypeSpec::Kind::Array;
@@ -270,6 +273,7 @@ TypeRef Parser::parseArrayType()
         spec->dynamic = false;
         spec->low = bound->first;
         spec->high = bound->second;
+        spec->cells = (spec->high - spec->low + 1) * element->cells + 1;
         spec->element = std::move(element);
         element = std::move(spec);
     }
@@ -292,6 +296,9 @@ TypeRef Parser::parseRecordType(const QString& name)
         for (const Token& field : names) {
             if (spec->fieldIndex(field.text) >= 0)
                 fail(field.pos, QStringLiteral("Field '%1' is declared twice").arg(field.text));
+            spec->cells += type->cells;
+            if (spec->cells > kMaxCells)
+                fail(field.pos, QStringLiteral("Record too large (more than %1 values)").arg(kMaxCells));
             spec->fields.push_back({field.text, type});
         }
         if (!accept(Tok::Semicolon))
@@ -410,6 +417,8 @@ void Parser::parseConstSection()
 
 void Parser::parseRoutine()
 {
+    Nesting nesting(*this);
+    nesting.deeper();
     const bool nested = routine_ != nullptr;
     const bool isFunction = next().kind == Tok::Function;
     const Token name = expect(Tok::Identifier);

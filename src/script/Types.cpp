@@ -60,14 +60,31 @@ Value valueFor(const TypeSpec* type, Value value, const FormatSettings& formats)
     return ownedCopy(std::move(value));
 }
 
+namespace {
+
+// Arrays nested deeper than declared types go are variants built at run time;
+// records are not looked for down there.
+constexpr int kMaxCopyDepth = 64;
+
+Value copyAt(Value value, int depth);
+
+} // namespace
+
 Value ownedCopy(Value value)
+{
+    return copyAt(std::move(value), 0);
+}
+
+namespace {
+
+Value copyAt(Value value, int depth)
 {
     if (value.type() == Value::Type::Object) {
         if (const auto* record = dynamic_cast<const RecordObject*>(value.toObject().get()))
             return Value(ObjectRef(record->copy()));
         return value;
     }
-    if (value.type() != Value::Type::Array)
+    if (value.type() != Value::Type::Array || depth >= kMaxCopyDepth)
         return value;
     const ValueList& items = value.toArray();
     for (qsizetype i = 0; i < items.size(); ++i) {
@@ -76,11 +93,13 @@ Value ownedCopy(Value value)
             continue;
         ValueList& own = value.mutableArray();
         for (qsizetype j = i; j < own.size(); ++j)
-            own[j] = ownedCopy(own[j]);
+            own[j] = copyAt(own[j], depth + 1);
         break;
     }
     return value;
 }
+
+} // namespace
 
 qsizetype arrayPosition(const ValueList& items, qint64 index, qint64 low)
 {

@@ -30,6 +30,9 @@ struct TypeSpec {
     std::vector<RecordField> fields;
     // What field values are converted with.
     FormatSettings formats;
+    // The values a new value of the type holds, itself included: what a
+    // declaration or SetLength costs.
+    qint64 cells = 1;
 
     static TypeRef simpleType(VarType type);
     // The variable type a slot of this type is stored with.
@@ -45,6 +48,9 @@ Value newValueOf(const TypeRef& type);
 Value valueFor(const TypeSpec* type, Value value, const FormatSettings& formats);
 // Records are values: assigning one copies it (and the records inside arrays).
 Value ownedCopy(Value value);
+
+// More values than this in one declaration or SetLength are surely a mistake.
+constexpr qint64 kMaxCells = 1'000'000;
 
 // The object a record variable holds.
 class RecordObject final : public HostObject {

@@ -54,6 +54,8 @@ INSTANTIATE_TEST_SUITE_P(Syntax, Error, ::testing::Values(
               "Line 1, column 14: The high bound of an array is below its low bound"},
     ErrorCase{"var a: array[1..2000, 1..2000] of Integer;", Kind::Compile,
               "Line 1, column 23: Array too large (more than 1000000 elements)"},
+    ErrorCase{"var a: array[1..1000] of array[1..1000] of array[1..2] of Integer;", Kind::Compile,
+              "Line 1, column 26: Array too large (more than 1000000 elements)"},
     ErrorCase{"type TGuest = record Name: string; end;\nvar g: TGuest;\nbegin\n  g.Room := 1;\nend.", Kind::Compile,
               "Line 4, column 5: TGuest has no field 'Room'"},
     ErrorCase{"procedure A;\n  procedure B; forward;\nbegin end;", Kind::Compile,
@@ -147,6 +149,16 @@ TEST(Errors, DeepNestingIsRefusedNotOverflowed)
     const QString chain = QStringLiteral("var R, x: Integer;\nbegin\n  R := x%1;\nend.").arg(QStringLiteral(" + x").repeated(5000));
     ASSERT_TRUE(errorOf(chain));
     EXPECT_EQ(errorOf(chain)->message(), QStringLiteral("Script is nested too deeply"));
+
+    const QString types = QStringLiteral("var a: %1Integer;").arg(QStringLiteral("array of ").repeated(5000));
+    ASSERT_TRUE(errorOf(types));
+    EXPECT_EQ(errorOf(types)->message(), QStringLiteral("Script is nested too deeply"));
+
+    QString routines;
+    for (int i = 0; i < 5000; ++i)
+        routines += QStringLiteral("procedure P%1;\n").arg(i);
+    ASSERT_TRUE(errorOf(routines));
+    EXPECT_EQ(errorOf(routines)->message(), QStringLiteral("Script is nested too deeply"));
 
     const QString ordinary = QStringLiteral("var R, x: Integer;\nbegin\n  x := 1;\n  R := x%1;\nend.").arg(QStringLiteral(" + x").repeated(100));
     EXPECT_FALSE(errorOf(ordinary));
