@@ -1,14 +1,24 @@
 #include "designer/ScriptEvents.h"
 
+#include "designer/WidgetEventRelay.h"
+
 #include "core/UserInterface.h"
 #include "data/dataset/DataSet.h"
 #include "data/dataset/DataSetError.h"
+#include "script/QObjectAdapter.h"
 #include "script/ScriptError.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTextEdit>
 
 namespace kb::designer {
 
@@ -49,18 +59,74 @@ bool is(const QString& name, const char* expected)
     return name.compare(QLatin1String(expected), Qt::CaseInsensitive) == 0;
 }
 
+script::Value wrapped(QObject* object)
+{
+    return script::Value(script::ObjectRef(script::QObjectAdapter::wrap(object)));
+}
+
+// A control's event whose routine runs after the control's own connections.
+template <typename Sender, typename Signal>
+QMetaObject::Connection connectSignal(Sender* sender, Signal signal, const std::function<void()>& run)
+{
+    return QObject::connect(sender, signal, sender, [run] { run(); });
+}
+
+// The Qt signal that stands for the event of the component; an invalid
+// connection when the component has no such signal.
+QMetaObject::Connection signalFor(QObject* component, const QString& event, const std::function<void()>& run)
+{
+    if (is(event, "OnClick")) {
+        if (auto* button = qobject_cast<QAbstractButton*>(component))
+            return connectSignal(button, &QAbstractButton::clicked, run);
+        if (auto* action = qobject_cast<QAction*>(component))
+            return connectSignal(action, &QAction::triggered, run);
+        if (auto* list = qobject_cast<QListWidget*>(component))
+            return connectSignal(list, &QListWidget::currentRowChanged, run);
+    }
+    if (is(event, "OnChange")) {
+        if (auto* edit = qobject_cast<QLineEdit*>(component))
+            return connectSignal(edit, &QLineEdit::textChanged, run);
+        if (auto* combo = qobject_cast<QComboBox*>(component))
+            return combo->isEditable() ? connectSignal(combo, &QComboBox::currentTextChanged, run)
+                                       : connectSignal(combo, &QComboBox::currentIndexChanged, run);
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(component))
+            return connectSignal(memo, &QPlainTextEdit::textChanged, run);
+        if (auto* memo = qobject_cast<QTextEdit*>(component))
+            return connectSignal(memo, &QTextEdit::textChanged, run);
+        if (auto* spin = qobject_cast<QSpinBox*>(component))
+            return connectSignal(spin, &QSpinBox::valueChanged, run);
+        if (auto* spin = qobject_cast<QDoubleSpinBox*>(component))
+            return connectSignal(spin, &QDoubleSpinBox::valueChanged, run);
+        if (auto* date = qobject_cast<QDateTimeEdit*>(component))
+            return connectSignal(date, &QDateTimeEdit::dateTimeChanged, run);
+        if (auto* pages = qobject_cast<QTabWidget*>(component))
+            return connectSignal(pages, &QTabWidget::currentChanged, run);
+    }
+    return {};
+}
+
 } // namespace
 
-QList<EventBinding> parseScriptEvents(const QString& text)
+ScriptEventLines parseScriptEvents(const QString& text)
 {
-    QList<EventBinding> bindings;
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
-        const QStringList parts = line.trimmed().split(QLatin1Char(','));
-        if (parts.size() != 3 || parts.at(0).trimmed().isEmpty() || parts.at(2).trimmed().isEmpty())
+    ScriptEventLines lines;
+    const QStringList rows = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QString line = rows[i].trimmed();
+        if (line.isEmpty())
             continue;
-        bindings.append({parts.at(0).trimmed(), parts.at(1).trimmed(), parts.at(2).trimmed()});
+        const QStringList parts = line.split(QLatin1Char(','));
+        if (parts.size() != 3 || parts.at(0).trimmed().isEmpty() || parts.at(1).trimmed().isEmpty()
+            || parts.at(2).trimmed().isEmpty()) {
+            lines.problems.append({int(i + 1), QStringLiteral("Line %1: '%2' needs a component, an event and a "
+                                                              "routine, separated by commas")
+                                                   .arg(i + 1)
+                                                   .arg(line)});
+            continue;
+        }
+        lines.bindings.append({parts.at(0).trimmed(), parts.at(1).trimmed(), parts.at(2).trimmed(), int(i + 1)});
     }
-    return bindings;
+    return lines;
 }
 
 ScriptEventBindings::~ScriptEventBindings()
@@ -68,56 +134,59 @@ ScriptEventBindings::~ScriptEventBindings()
     releaseAll();
 }
 
-bool ScriptEventBindings::bind(QObject& form, const EventBinding& binding, const RoutineCaller& caller)
+std::optional<QString> ScriptEventBindings::bind(QObject& form, const EventBinding& binding, const RoutineCaller& caller)
 {
     QObject* component = componentNamed(form, binding.component);
     if (!component)
-        return false;
+        return QStringLiteral("the form has no component '%1'").arg(binding.component);
     const QString routine = binding.routine;
+    const auto noEvent = [&] {
+        return QStringLiteral("%1 has no event '%2'")
+            .arg(binding.component, binding.event);
+    };
     if (auto* dataSet = qobject_cast<data::DataSet*>(component)) {
         const DataSetEvent event = dataSetEvent(binding.event);
         if (!event)
-            return false;
+            return noEvent();
         std::function<void(data::DataSet&)> own = dataSet->*event;
         dataSetHooks_.append({dataSet, event, own});
         dataSet->*event = [caller, routine, own](data::DataSet& sender) {
-            caller(routine, {&sender}, own ? std::function<void()>([own, &sender] { own(sender); }) : nullptr);
+            script::ValueList arguments{wrapped(&sender)};
+            caller(routine, arguments, own ? std::function<void()>([own, &sender] { own(sender); }) : nullptr);
         };
-        return true;
+        return std::nullopt;
     }
-    // Nothing may leave a slot: the failure is shown where the click happened,
-    // or by the outer call of the script that a limit ends as well.
-    const auto runAfterOwn = [caller, routine, component] {
+    // Nothing may leave a control's event: the failure is shown where it
+    // happened, or by the outer call of the script that a limit ends as well.
+    const auto run = [caller](const QString& name, script::ValueList& arguments) {
         try {
-            caller(routine, {component}, nullptr);
+            caller(name, arguments, nullptr);
         } catch (const script::ScriptError& error) {
             if (!error.endsOuterCall())
                 ui().showError(error.text());
+        } catch (const data::SilentAbort&) {
         } catch (const std::exception& error) {
             ui().showError(data::errorText(error));
         }
     };
-    if (is(binding.event, "OnClick")) {
-        if (auto* button = qobject_cast<QAbstractButton*>(component)) {
-            connections_.append(QObject::connect(button, &QAbstractButton::clicked, button, runAfterOwn));
-            return true;
-        }
-        if (auto* action = qobject_cast<QAction*>(component)) {
-            connections_.append(QObject::connect(action, &QAction::triggered, action, runAfterOwn));
-            return true;
-        }
+    const QPointer<QObject> sender(component);
+    const QMetaObject::Connection connection = signalFor(component, binding.event, [run, routine, sender] {
+        script::ValueList arguments{wrapped(sender)};
+        run(routine, arguments);
+    });
+    if (connection) {
+        connections_.append(connection);
+        return std::nullopt;
     }
-    if (is(binding.event, "OnChange")) {
-        if (auto* edit = qobject_cast<QLineEdit*>(component)) {
-            connections_.append(QObject::connect(edit, &QLineEdit::textChanged, edit, runAfterOwn));
-            return true;
-        }
-        if (auto* combo = qobject_cast<QComboBox*>(component)) {
-            connections_.append(QObject::connect(combo, &QComboBox::currentIndexChanged, combo, runAfterOwn));
-            return true;
-        }
-    }
-    return false;
+    auto* control = qobject_cast<QWidget*>(component);
+    const auto kind = control ? WidgetEventRelay::kindOf(binding.event, *control) : std::nullopt;
+    if (!kind)
+        return noEvent();
+    WidgetEventRelay& relay = WidgetEventRelay::of(*control, run);
+    relay.add(*kind, routine);
+    if (!relays_.contains(&relay))
+        relays_.append(&relay);
+    return std::nullopt;
 }
 
 void ScriptEventBindings::releaseAll()
@@ -130,6 +199,9 @@ void ScriptEventBindings::releaseAll()
     for (const QMetaObject::Connection& connection : std::as_const(connections_))
         QObject::disconnect(connection);
     connections_.clear();
+    for (const QPointer<QObject>& relay : std::as_const(relays_))
+        delete relay.data();
+    relays_.clear();
 }
 
 } // namespace kb::designer

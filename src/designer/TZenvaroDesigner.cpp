@@ -1,6 +1,7 @@
 #include "designer/TZenvaroDesigner.h"
 
 #include "designer/LayoutReplay.h"
+#include "designer/WidgetScriptObjects.h"
 
 #include "menus/DataScriptObjects.h"
 #include "menus/MenuCommands.h"
@@ -105,6 +106,7 @@ void TZenvaroDesigner::LoadScript()
 std::shared_ptr<script::ScriptHost> TZenvaroDesigner::formHost()
 {
     menus::registerDataScriptObjects();
+    registerWidgetScriptObjects();
     auto host = std::make_shared<script::ScriptHost>(menus::commandScriptHost());
     // Components by name first, so that the form's own names win over them.
     for (QObject* component : form_.findChildren<QObject*>()) {
@@ -134,12 +136,30 @@ void TZenvaroDesigner::LoadScript(const QString& source, const QString& scriptEv
         showScriptError(error);
         return;
     }
-    const RoutineCaller caller = [this](const QString& routine, const QList<QObject*>& arguments,
+    const RoutineCaller caller = [this](const QString& routine, script::ValueList& arguments,
                                         const std::function<void()>& own) { callBound(routine, arguments, own); };
-    for (const EventBinding& binding : parseScriptEvents(scriptEvents)) {
-        if (script_->hasRoutine(binding.routine))
-            bindings_.bind(form_, binding, caller);
+    const ScriptEventLines lines = parseScriptEvents(scriptEvents);
+    QList<EventLineProblem> problems = lines.problems;
+    for (const EventBinding& binding : lines.bindings) {
+        std::optional<QString> problem;
+        if (!script_->hasRoutine(binding.routine))
+            problem = QStringLiteral("the script has no routine '%1'").arg(binding.routine);
+        else
+            problem = bindings_.bind(form_, binding, caller);
+        if (problem)
+            problems.append({binding.line, QStringLiteral("Line %1: '%2,%3,%4': %5")
+                                               .arg(binding.line)
+                                               .arg(binding.component, binding.event, binding.routine, *problem)});
     }
+    // One message for the whole list, when the form loads; the rest of the form works.
+    if (problems.isEmpty())
+        return;
+    std::stable_sort(problems.begin(), problems.end(), [](const auto& a, const auto& b) { return a.line < b.line; });
+    QStringList texts;
+    for (const EventLineProblem& problem : std::as_const(problems))
+        texts.append(problem.text);
+    ui().showWarning(QStringLiteral("Script events of form '%1' that were not bound:\n%2")
+                         .arg(form_.objectName(), texts.join(QLatin1Char('\n'))));
 }
 
 script::CallOptions TZenvaroDesigner::callOptions()
@@ -150,22 +170,19 @@ script::CallOptions TZenvaroDesigner::callOptions()
     return options;
 }
 
-void TZenvaroDesigner::callBound(const QString& routine, const QList<QObject*>& arguments,
+void TZenvaroDesigner::callBound(const QString& routine, script::ValueList& arguments,
                                  const std::function<void()>& own)
 {
     if (!script_)
         return;
-    script::ValueList args;
-    const int wanted = script_->parameterCount(routine);
-    for (QObject* argument : arguments) {
-        if (args.size() >= wanted)
-            break;
-        args.append(Value(script::ObjectRef(script::QObjectAdapter::wrap(argument))));
-    }
+    // Handlers take as many of the event's arguments as they declare.
+    script::ValueList args = arguments.mid(0, qMax(0, script_->parameterCount(routine)));
     script::CallOptions options = callOptions();
     options.inherited = own;
     const RunningCall call(running_);
-    script_->call(routine, args, options);
+    script_->callUpdatingArgs(routine, args, options);
+    for (qsizetype i = 0; i < args.size(); ++i)
+        arguments[i] = args[i];
 }
 
 bool TZenvaroDesigner::CallScriptRoutine(const QString& routine)

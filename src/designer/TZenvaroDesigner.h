@@ -52,7 +52,8 @@ public:
     void LoadScript();
     // Compiles the script and hooks its event lines, replacing what was
     // loaded before. A script that does not compile is shown; the form goes
-    // on without one. While a routine of the loaded script runs (it showed
+    // on without one. Event lines that cannot be bound (too few parts, no
+    // such component, event or routine) are listed in one warning. While a routine of the loaded script runs (it showed
     // its own form again), the script and its bindings stay as they are.
     void LoadScript(const QString& source, const QString& scriptEvents);
 
@@ -70,7 +71,7 @@ public:
 
 private:
     std::shared_ptr<script::ScriptHost> formHost();
-    void callBound(const QString& routine, const QList<QObject*>& arguments, const std::function<void()>& own);
+    void callBound(const QString& routine, script::ValueList& arguments, const std::function<void()>& own);
 
     QWidget& form_;
     std::unique_ptr<script::Script> script_;

@@ -1,8 +1,10 @@
 #include "menus/DataScriptObjects.h"
 
 #include "data/dataset/DataSet.h"
+#include "data/dataset/DataSetError.h"
 #include "script/HostError.h"
 #include "script/HostObject.h"
+#include "script/StringList.h"
 #include "session/TFSDM.h"
 
 namespace kb::menus {
@@ -36,11 +38,52 @@ ObjectRef fieldObject(QPointer<data::DataSet> owner, const QString& fieldName)
     field->addProperty(
         QStringLiteral("AsString"), [resolve] { return Value(resolve().asString()); },
         [resolve](const Value& value) { resolve().setValue(value.toVariant()); });
-    field->addProperty(QStringLiteral("AsInteger"), [resolve] { return Value(qint64(resolve().asInteger())); });
-    field->addProperty(QStringLiteral("AsFloat"), [resolve] { return Value(resolve().asFloat()); });
+    const auto set = [resolve](const Value& value) { resolve().setValue(value.toVariant()); };
+    field->addProperty(QStringLiteral("AsInteger"), [resolve] { return Value(qint64(resolve().asInteger())); }, set);
+    field->addProperty(QStringLiteral("AsFloat"), [resolve] { return Value(resolve().asFloat()); }, set);
+    field->addProperty(
+        QStringLiteral("AsDateTime"),
+        [resolve] {
+            const QDateTime moment = resolve().asDateTime();
+            return moment.isValid() ? Value(script::DateTime::fromQDateTime(moment)) : Value(script::DateTime{});
+        },
+        set);
+    field->addProperty(QStringLiteral("AsBoolean"), [resolve] { return Value(resolve().asBoolean()); }, set);
     field->addProperty(QStringLiteral("IsNull"), [resolve] { return Value(resolve().isNull()); });
     field->addProperty(QStringLiteral("FieldName"), [resolve] { return Value(resolve().fieldName()); });
     return field;
+}
+
+// A query parameter ("ParamByName('ODANO').Value := ..."): read at every use.
+ObjectRef paramObject(QPointer<data::DataSet> owner, const QString& paramName)
+{
+    auto param = std::make_shared<BoundObject>(QStringLiteral("TParameter"));
+    const auto live = [owner, paramName]() -> data::DataSet& {
+        if (!owner)
+            throw HostError(QStringLiteral("The dataset of parameter '%1' no longer exists").arg(paramName));
+        return *owner;
+    };
+    const auto get = [live, paramName] { return Value::fromVariant(live().paramValue(paramName)); };
+    const auto set = [live, paramName](const Value& value) { live().setParamValue(paramName, value.toVariant()); };
+    for (const char* name : {"Value", "AsString", "AsInteger", "AsFloat", "AsDateTime", "AsBoolean"})
+        param->addProperty(QString::fromLatin1(name), get, set);
+    param->addProperty(QStringLiteral("Name"), [paramName] { return Value(paramName); });
+    param->addMethod(QStringLiteral("Clear"), 0, 0, [live, paramName](const ValueList&) {
+        live().setParamValue(paramName, QVariant());
+        return Value();
+    });
+    return param;
+}
+
+// A failure of the data layer is an EDatabaseError to the script.
+template <typename Run>
+auto asDatabaseError(Run run) -> decltype(run())
+{
+    try {
+        return run();
+    } catch (const data::DataSetError& error) {
+        throw HostError(error.text(), QStringLiteral("EDatabaseError"));
+    }
 }
 
 QObject& liveObject(const script::QObjectAdapter& adapter)
@@ -83,7 +126,76 @@ data::DataSet& DataSetAdapter::dataSet() const
 
 std::optional<Value> DataSetAdapter::property(const QString& name)
 {
+    return asDatabaseError([&] { return dataSetProperty(name); });
+}
+
+std::optional<Value> DataSetAdapter::callMethod(const QString& name, const ValueList& args)
+{
+    return asDatabaseError([&] { return dataSetMethod(name, args); });
+}
+
+std::optional<Value> DataSetAdapter::indexedProperty(const QString& name, const ValueList& indices)
+{
+    return asDatabaseError([&]() -> std::optional<Value> {
+        data::DataSet& d = dataSet();
+        if (indices.size() != 1)
+            return std::nullopt;
+        if (is(name, "Fields")) {
+            const qint64 index = indices[0].toInteger();
+            if (index < 0 || index >= d.fieldCount())
+                throw HostError(QStringLiteral("Field index %1 out of range (%2 fields)").arg(index).arg(d.fieldCount()));
+            return Value(fieldObject(&d, d.field(int(index)).fieldName()));
+        }
+        if (name.isEmpty() || is(name, "FieldValues"))
+            return Value::fromVariant(d.fieldByName(indices[0].toStringRef()).value());
+        return std::nullopt;
+    });
+}
+
+bool DataSetAdapter::setIndexedProperty(const QString& name, const ValueList& indices, const Value& value)
+{
+    return asDatabaseError([&] {
+        if (indices.size() != 1 || !(name.isEmpty() || is(name, "FieldValues")))
+            return false;
+        dataSet().fieldByName(indices[0].toStringRef()).setValue(value.toVariant());
+        return true;
+    });
+}
+
+ObjectRef DataSetAdapter::sqlLines()
+{
+    QPointer<data::DataSet> owner(&dataSet());
+    const auto live = [owner]() -> data::DataSet& {
+        if (!owner)
+            throw HostError(QStringLiteral("The dataset no longer exists"));
+        return *owner;
+    };
+    return std::make_shared<script::StringsObject>(
+        QStringLiteral("TStrings"),
+        [live] {
+            const QString text = live().commandText();
+            return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+        },
+        [live](const QStringList& lines) {
+            // A query whose statement changes is closed, as it no longer shows that statement.
+            data::DataSet& d = live();
+            if (d.active())
+                d.close();
+            d.setCommandText(lines.join(QLatin1Char('\n')));
+        });
+}
+
+std::optional<Value> DataSetAdapter::dataSetProperty(const QString& name)
+{
     data::DataSet& d = dataSet();
+    if (is(name, "FieldCount"))
+        return Value(d.fieldCount());
+    if (is(name, "State"))
+        return Value(int(d.state()));
+    if (is(name, "Modified"))
+        return Value(d.modified());
+    if (is(name, "SQL"))
+        return Value(sqlLines());
     if (is(name, "Eof"))
         return Value(d.eof());
     if (is(name, "Bof"))
@@ -99,9 +211,44 @@ std::optional<Value> DataSetAdapter::property(const QString& name)
     return QObjectAdapter::property(name);
 }
 
-std::optional<Value> DataSetAdapter::callMethod(const QString& name, const ValueList& args)
+std::optional<Value> DataSetAdapter::dataSetMethod(const QString& name, const ValueList& args)
 {
     data::DataSet& d = dataSet();
+    if (is(name, "ParamByName")) {
+        if (args.size() != 1)
+            throw HostError(QStringLiteral("ParamByName takes one parameter name"));
+        return Value(paramObject(&d, args[0].toStringRef()));
+    }
+    if (is(name, "Locate")) {
+        // Locate('ODANO;KAT', VarArrayOf([...]), [loCaseInsensitive, loPartialKey])
+        if (args.size() < 2 || args.size() > 3)
+            throw HostError(QStringLiteral("Locate takes the field names, the values and the options"));
+        QVariantList values;
+        if (args[1].type() == Value::Type::Array)
+            for (const Value& value : args[1].toArray())
+                values.append(value.toVariant());
+        else
+            values.append(args[1].toVariant());
+        data::LocateOptions options;
+        if (args.size() == 3 && args[2].type() == Value::Type::Array) {
+            for (const Value& option : args[2].toArray()) {
+                if (option.toInteger() == 0)
+                    options |= data::LocateOption::CaseInsensitive;
+                else if (option.toInteger() == 1)
+                    options |= data::LocateOption::PartialKey;
+            }
+        }
+        return Value(d.locate(args[0].toStringRef(), values, options));
+    }
+    if (is(name, "Refresh")) {
+        // Read the rows again and stay on the same row number where there still is one.
+        const int row = d.recNo();
+        d.close();
+        d.open();
+        if (!d.isEmpty() && row > 0)
+            d.setRecNo(qMin(row, d.recordCount()));
+        return Value();
+    }
     if (is(name, "FieldByName")) {
         if (args.size() != 1)
             throw HostError(QStringLiteral("FieldByName takes one field name"));

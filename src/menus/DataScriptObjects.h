@@ -14,8 +14,10 @@ class DataSet;
 namespace kb::menus {
 
 // Scripts see the program's datasets and connections through these, besides
-// the common members of every object: a dataset's FieldByName, navigation,
-// editing and its "e" settings (the branch ones read-only); a field's Value; a
+// the common members of every object: a dataset's FieldByName, Fields[i],
+// FieldValues, FieldCount, State, SQL, ParamByName, Locate, Refresh, navigation,
+// editing and its "e" settings (the branch ones read-only); a field's Value and
+// As... conversions; a
 // connection's Execute and Connected, never its login tags. The statements run
 // on the program's own connection, so they carry the logged-in user's tags
 // and audit rows.
@@ -24,9 +26,16 @@ public:
     explicit DataSetAdapter(data::DataSet* dataSet);
     std::optional<script::Value> property(const QString& name) override;
     std::optional<script::Value> callMethod(const QString& name, const script::ValueList& args) override;
+    // Fields[i], and the default FieldValues['NAME'].
+    std::optional<script::Value> indexedProperty(const QString& name, const script::ValueList& indices) override;
+    bool setIndexedProperty(const QString& name, const script::ValueList& indices, const script::Value& value) override;
 
 private:
     data::DataSet& dataSet() const;
+    std::optional<script::Value> dataSetProperty(const QString& name);
+    std::optional<script::Value> dataSetMethod(const QString& name, const script::ValueList& args);
+    // The statement as lines (SQL.Text, SQL.Add).
+    script::ObjectRef sqlLines();
 };
 
 class ConnectionAdapter : public script::QObjectAdapter {

@@ -62,7 +62,7 @@ Value strToDate(Execution& exec, const Value* args)
     const QString& text = args[0].toStringRef();
     if (const auto parsed = parseDate(text, exec.formats(), false))
         return *parsed;
-    throw HostError(QStringLiteral("'%1' is not a valid date").arg(text));
+    throw HostError(QStringLiteral("'%1' is not a valid date").arg(text), QStringLiteral("EConvertError"));
 }
 
 Value strToDateTime(Execution& exec, const Value* args)
@@ -70,7 +70,7 @@ Value strToDateTime(Execution& exec, const Value* args)
     const QString& text = args[0].toStringRef();
     if (const auto parsed = parseDate(text, exec.formats(), true))
         return *parsed;
-    throw HostError(QStringLiteral("'%1' is not a valid date and time").arg(text));
+    throw HostError(QStringLiteral("'%1' is not a valid date and time").arg(text), QStringLiteral("EConvertError"));
 }
 
 Value incDay(Execution&, const Value* args)

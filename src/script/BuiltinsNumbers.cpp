@@ -38,7 +38,7 @@ Value strToFloat(Execution& exec, const Value* args)
     const QString& text = args[0].toStringRef();
     if (const auto parsed = parseFloat(text, exec.formats()))
         return *parsed;
-    throw HostError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    throw HostError(QStringLiteral("'%1' is not a valid floating point value").arg(text), QStringLiteral("EConvertError"));
 }
 
 Value strToFloatDef(Execution& exec, const Value* args)

@@ -22,7 +22,7 @@ Value strToInt(Execution&, const Value* args)
     const QString& text = args[0].toStringRef();
     if (const auto number = parseInteger(text))
         return *number;
-    throw HostError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    throw HostError(QStringLiteral("'%1' is not a valid integer value").arg(text), QStringLiteral("EConvertError"));
 }
 
 Value strToIntDef(Execution&, const Value* args)

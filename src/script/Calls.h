@@ -3,6 +3,7 @@
 #include "script/Builtins.h"
 #include "script/Nodes.h"
 #include "script/ScriptHost.h"
+#include "script/Types.h"
 
 namespace kb::script::detail {
 
@@ -58,9 +59,13 @@ private:
 // the method is tried first ("Query.Open;").
 class MemberExpr final : public Expr {
 public:
-    MemberExpr(SourcePos pos, ExprPtr object, QString name) : Expr(pos), object_(std::move(object)), name_(std::move(name)) {}
+    MemberExpr(SourcePos pos, ExprPtr object, QString name, TypeRef field = nullptr)
+        : Expr(pos), object_(std::move(object)), name_(std::move(name)), field_(std::move(field))
+    {
+    }
 
     bool isAssignable() const override { return true; }
+    const TypeSpec* typeSpec() const override { return field_.get(); }
     void preferMethod() { preferMethod_ = true; }
 
 protected:
@@ -70,7 +75,48 @@ protected:
 private:
     ExprPtr object_;
     QString name_;
+    TypeRef field_;
     bool preferMethod_ = false;
+};
+
+// SetLength(a, n) of an array (new elements of its element type) or a text.
+class SetLengthExpr final : public Expr {
+public:
+    SetLengthExpr(SourcePos pos, ExprPtr target, ExprPtr length)
+        : Expr(pos), target_(std::move(target)), length_(std::move(length))
+    {
+    }
+
+protected:
+    Value eval(Frame& frame) const override;
+
+private:
+    ExprPtr target_;
+    ExprPtr length_;
+};
+
+// object.Name[i, j]: an indexed property ("Cells[c, r]", "Strings[i]"), else
+// the property indexed as a value.
+class IndexedMemberExpr final : public Expr {
+public:
+    IndexedMemberExpr(SourcePos pos, ExprPtr object, QString name, ExprList indices, TypeRef element)
+        : Expr(pos), object_(std::move(object)), name_(std::move(name)), indices_(std::move(indices)),
+          element_(std::move(element))
+    {
+    }
+
+    bool isAssignable() const override { return true; }
+    const TypeSpec* typeSpec() const override { return element_.get(); }
+
+protected:
+    Value eval(Frame& frame) const override;
+    void store(Frame& frame, Value value) const override;
+
+private:
+    ExprPtr object_;
+    QString name_;
+    ExprList indices_;
+    TypeRef element_;
 };
 
 class MethodCallExpr final : public Expr {
@@ -101,6 +147,9 @@ public:
     }
 
     bool isAssignable() const override { return !args_; }
+    // "Cells[1, 2]" inside "with Grid do": an indexed property of the with-object.
+    bool takesIndices() const { return !args_ && indices_.empty(); }
+    void setIndices(ExprList indices) { indices_ = std::move(indices); }
 
 protected:
     Value eval(Frame& frame) const override;
@@ -110,6 +159,7 @@ private:
     std::vector<const Expr*> holders_;
     QString name_;
     std::optional<ExprList> args_;
+    ExprList indices_;
 };
 
 } // namespace kb::script::detail

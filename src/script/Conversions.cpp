@@ -86,7 +86,7 @@ Value coerce(Value value, VarType type, const FormatSettings& formats)
         case T::String:
             if (const auto number = parseInteger(value.toStringRef()))
                 return *number;
-            throw HostError(QStringLiteral("'%1' is not a valid integer value").arg(value.toStringRef()));
+            throw HostError(QStringLiteral("'%1' is not a valid integer value").arg(value.toStringRef()), QStringLiteral("EConvertError"));
         default:
             mismatch(type, value);
         }
@@ -100,7 +100,7 @@ Value coerce(Value value, VarType type, const FormatSettings& formats)
         case T::String:
             if (const auto number = parseFloat(value.toStringRef(), formats))
                 return *number;
-            throw HostError(QStringLiteral("'%1' is not a valid floating point value").arg(value.toStringRef()));
+            throw HostError(QStringLiteral("'%1' is not a valid floating point value").arg(value.toStringRef()), QStringLiteral("EConvertError"));
         default:
             mismatch(type, value);
         }
@@ -120,7 +120,7 @@ Value coerce(Value value, VarType type, const FormatSettings& formats)
         case T::String:
             if (const auto date = parseDate(value.toStringRef(), formats, true))
                 return *date;
-            throw HostError(QStringLiteral("'%1' is not a valid date and time").arg(value.toStringRef()));
+            throw HostError(QStringLiteral("'%1' is not a valid date and time").arg(value.toStringRef()), QStringLiteral("EConvertError"));
         default:
             mismatch(type, value);
         }

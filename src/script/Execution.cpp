@@ -115,22 +115,37 @@ Value Execution::call(const Routine& routine, const ExprList& args, Frame& calle
     enter(caller.routine, pos);
     DepthGuard guard(budget_->depth);
     std::vector<Value> locals = routine.initialSlots;
+    for (const auto& [slot, type] : routine.freshSlots)
+        locals[std::size_t(slot)] = newValueOf(type);
     std::vector<Value*> refs(std::size_t(routine.refCount));
     for (std::size_t i = 0; i < routine.params.size(); ++i) {
         const Parameter& param = routine.params[i];
-        if (param.byRef)
-            refs[std::size_t(param.index)] = args[i]->reference(caller);
-        else if (i < args.size())
-            locals[std::size_t(param.index)] = coerce(args[i]->evaluate(caller), param.type, formats_);
-        else
+        if (param.byRef) {
+            Value* variable = args[i]->reference(caller);
+            if (!variable)
+                throw HostError(QStringLiteral("Variable required for var parameter '%1'").arg(param.name));
+            refs[std::size_t(param.index)] = variable;
+        } else if (i < args.size()) {
+            locals[std::size_t(param.index)] = valueFor(param.spec.get(), args[i]->evaluate(caller), formats_);
+            if (!param.spec && param.type != VarType::Variant)
+                locals[std::size_t(param.index)] = coerce(std::move(locals[std::size_t(param.index)]), param.type, formats_);
+        } else {
             locals[std::size_t(param.index)] = *param.defaultValue;
+        }
     }
-    return runBody(routine, locals, refs);
+    // A nested routine reaches the variables of the routine it is declared in.
+    Frame* outer = nullptr;
+    if (routine.level > 0) {
+        outer = &caller;
+        for (int level = caller.routine ? caller.routine->level : -1; level >= routine.level; --level)
+            outer = outer->outer;
+    }
+    return runBody(routine, locals, refs, outer);
 }
 
 Value Execution::call(const Routine& routine, ValueList& args)
 {
-    const Frame top{*this, nullptr, nullptr, nullptr};
+    const Frame top{*this, nullptr, nullptr, nullptr, nullptr, globals_};
     const qsizetype given = args.size();
     if (given < routine.requiredArgs || given > qsizetype(routine.params.size()))
         throw error(ScriptError::Kind::Runtime, top, {},
@@ -145,13 +160,16 @@ Value Execution::call(const Routine& routine, ValueList& args)
         enter(nullptr, {});
     DepthGuard guard(budget_->depth);
     std::vector<Value> locals = routine.initialSlots;
+    for (const auto& [slot, type] : routine.freshSlots)
+        locals[std::size_t(slot)] = newValueOf(type);
     std::vector<Value*> refs(std::size_t(routine.refCount));
     std::vector<Value> byRefStorage(routine.params.size());
     for (std::size_t i = 0; i < routine.params.size(); ++i) {
         const Parameter& param = routine.params[i];
         Value value = qsizetype(i) < given ? args[qsizetype(i)] : *param.defaultValue;
         try {
-            value = coerce(std::move(value), param.type, formats_);
+            value = param.spec ? valueFor(param.spec.get(), std::move(value), formats_)
+                               : coerce(std::move(value), param.type, formats_);
         } catch (const std::exception& failure) {
             raiseAt(top, routine.body->pos(),
                     HostError(QStringLiteral("Argument '%1' of %2: %3")
@@ -164,7 +182,7 @@ Value Execution::call(const Routine& routine, ValueList& args)
             locals[std::size_t(param.index)] = std::move(value);
         }
     }
-    Value result = runBody(routine, locals, refs);
+    Value result = runBody(routine, locals, refs, nullptr);
     endIfExhausted();
     for (std::size_t i = 0; i < routine.params.size() && qsizetype(i) < given; ++i) {
         if (routine.params[i].byRef)
@@ -173,16 +191,16 @@ Value Execution::call(const Routine& routine, ValueList& args)
     return result;
 }
 
-Value Execution::runBody(const Routine& routine, std::vector<Value>& locals, std::vector<Value*>& refs)
+Value Execution::runBody(const Routine& routine, std::vector<Value>& locals, std::vector<Value*>& refs, Frame* outer)
 {
-    Frame frame{*this, locals.data(), refs.data(), &routine};
+    Frame frame{*this, locals.data(), refs.data(), &routine, outer, globals_};
     routine.body->execute(frame);
     return routine.resultSlot >= 0 ? std::move(locals[std::size_t(routine.resultSlot)]) : Value();
 }
 
 void Execution::runMain(const Stmt& main)
 {
-    Frame frame{*this, nullptr, nullptr, nullptr};
+    Frame frame{*this, nullptr, nullptr, nullptr, nullptr, globals_};
     main.execute(frame);
     endIfExhausted();
 }

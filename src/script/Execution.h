@@ -76,7 +76,7 @@ private:
     void endIfExhausted() const;
     // Counts a routine entered from a place of the script (its routine and position).
     void enter(const Routine* from, SourcePos pos);
-    Value runBody(const Routine& routine, std::vector<Value>& locals, std::vector<Value*>& refs);
+    Value runBody(const Routine& routine, std::vector<Value>& locals, std::vector<Value*>& refs, Frame* outer);
 
     const Program& program_;
     Execution* outer_;

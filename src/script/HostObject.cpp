@@ -4,9 +4,25 @@
 
 namespace kb::script {
 
+std::optional<Value> HostObject::indexedProperty(const QString&, const ValueList&)
+{
+    return std::nullopt;
+}
+
+bool HostObject::setIndexedProperty(const QString&, const ValueList&, const Value&)
+{
+    return false;
+}
+
 BoundObject& BoundObject::addProperty(const QString& name, Getter get, Setter set)
 {
     properties_.insert(name.toLower(), Property{name, std::move(get), std::move(set)});
+    return *this;
+}
+
+BoundObject& BoundObject::addIndexedProperty(const QString& name, int indexCount, IndexedGetter get, IndexedSetter set)
+{
+    indexedProperties_.insert(name.toLower(), IndexedProperty{name, indexCount, std::move(get), std::move(set)});
     return *this;
 }
 
@@ -46,6 +62,38 @@ std::optional<Value> BoundObject::callMethod(const QString& name, const ValueLis
                             .arg(className_, found->name)
                             .arg(count));
     return found->call(args);
+}
+
+const BoundObject::IndexedProperty* BoundObject::indexed(const QString& name, const ValueList& indices) const
+{
+    const auto found = indexedProperties_.constFind(name.toLower());
+    if (found == indexedProperties_.cend())
+        return nullptr;
+    if (indices.size() != found->indexCount)
+        throw HostError(QStringLiteral("%1%2 takes %3 index(es), %4 given")
+                            .arg(className_, found->name.isEmpty() ? QString() : QLatin1Char('.') + found->name)
+                            .arg(found->indexCount)
+                            .arg(indices.size()));
+    return &*found;
+}
+
+std::optional<Value> BoundObject::indexedProperty(const QString& name, const ValueList& indices)
+{
+    const IndexedProperty* property = indexed(name, indices);
+    if (!property)
+        return std::nullopt;
+    return property->get(indices);
+}
+
+bool BoundObject::setIndexedProperty(const QString& name, const ValueList& indices, const Value& value)
+{
+    const IndexedProperty* property = indexed(name, indices);
+    if (!property)
+        return false;
+    if (!property->set)
+        throw HostError(QStringLiteral("Property '%1' of %2 is read-only").arg(property->name, className_));
+    property->set(indices, value);
+    return true;
 }
 
 } // namespace kb::script

@@ -25,6 +25,11 @@ public:
     virtual std::optional<Value> callMethod(const QString& name, const ValueList& args) = 0;
     // What "=" compares: two wrappers of the same program object are equal.
     virtual const void* identity() const { return this; }
+
+    // Indexed properties ("Cells[c, r]", "Strings[i]"); an empty name is the
+    // default property that "Obj[i]" reads. nullopt / false when there is none.
+    virtual std::optional<Value> indexedProperty(const QString& name, const ValueList& indices);
+    virtual bool setIndexedProperty(const QString& name, const ValueList& indices, const Value& value);
 };
 
 // A host object assembled from functions: the usual way for the program to
@@ -37,11 +42,15 @@ public:
     using Getter = std::function<Value()>;
     using Setter = std::function<void(const Value&)>;
     using Method = std::function<Value(const ValueList& args)>;
+    using IndexedGetter = std::function<Value(const ValueList& indices)>;
+    using IndexedSetter = std::function<void(const ValueList& indices, const Value&)>;
 
     explicit BoundObject(QString className) : className_(std::move(className)) {}
 
     // A property without setter is read-only.
     BoundObject& addProperty(const QString& name, Getter get, Setter set = {});
+    // An empty name makes it the default property; without setter it is read-only.
+    BoundObject& addIndexedProperty(const QString& name, int indexCount, IndexedGetter get, IndexedSetter set = {});
     // maxArgs -1 takes any number of arguments from minArgs up.
     BoundObject& addMethod(const QString& name, int minArgs, int maxArgs, Method method);
 
@@ -49,8 +58,18 @@ public:
     std::optional<Value> property(const QString& name) override;
     bool setProperty(const QString& name, const Value& value) override;
     std::optional<Value> callMethod(const QString& name, const ValueList& args) override;
+    std::optional<Value> indexedProperty(const QString& name, const ValueList& indices) override;
+    bool setIndexedProperty(const QString& name, const ValueList& indices, const Value& value) override;
 
 private:
+    struct IndexedProperty {
+        QString name;
+        int indexCount = 1;
+        IndexedGetter get;
+        IndexedSetter set;
+    };
+    const IndexedProperty* indexed(const QString& name, const ValueList& indices) const;
+
     struct Property {
         QString name;
         Getter get;
@@ -66,6 +85,7 @@ private:
     QString className_;
     QHash<QString, Property> properties_;
     QHash<QString, MethodEntry> methods_;
+    QHash<QString, IndexedProperty> indexedProperties_;
 };
 
 } // namespace kb::script

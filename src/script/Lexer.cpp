@@ -24,7 +24,9 @@ const struct {
 const QHash<QString, Tok>& keywords()
 {
     static const QHash<QString, Tok> table = {
-        {QStringLiteral("and"), Tok::And},         {QStringLiteral("begin"), Tok::Begin},
+        {QStringLiteral("and"), Tok::And},         {QStringLiteral("array"), Tok::Array},
+        {QStringLiteral("begin"), Tok::Begin},     {QStringLiteral("record"), Tok::Record},
+        {QStringLiteral("type"), Tok::Type},
         {QStringLiteral("case"), Tok::Case},       {QStringLiteral("const"), Tok::Const},
         {QStringLiteral("div"), Tok::Div},         {QStringLiteral("do"), Tok::Do},
         {QStringLiteral("downto"), Tok::Downto},   {QStringLiteral("else"), Tok::Else},
@@ -50,13 +52,13 @@ const QHash<QString, Tok>& keywords()
 bool isUnsupportedWord(const QString& lower)
 {
     static const QStringList words = {
-        QStringLiteral("array"),     QStringLiteral("as"),          QStringLiteral("asm"),
+        QStringLiteral("as"),          QStringLiteral("asm"),
         QStringLiteral("class"),     QStringLiteral("constructor"), QStringLiteral("destructor"),
         QStringLiteral("file"),      QStringLiteral("finalization"), QStringLiteral("goto"),
         QStringLiteral("implementation"), QStringLiteral("initialization"), QStringLiteral("interface"),
         QStringLiteral("is"),        QStringLiteral("label"),       QStringLiteral("object"),
         QStringLiteral("packed"),      QStringLiteral("property"),
-        QStringLiteral("record"),    QStringLiteral("set"),         QStringLiteral("type"),
+        QStringLiteral("set"),
         QStringLiteral("unit"),
     };
     return words.contains(lower);

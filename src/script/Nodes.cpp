@@ -11,7 +11,10 @@ void raiseAt(const Frame& frame, SourcePos pos, const std::exception& failure)
 {
     const auto* hostError = dynamic_cast<const HostError*>(&failure);
     const QString message = hostError ? hostError->message() : QString::fromUtf8(failure.what());
-    throw frame.exec.error(ScriptError::Kind::Runtime, frame, pos, message);
+    ScriptError error = frame.exec.error(ScriptError::Kind::Runtime, frame, pos, message);
+    if (hostError)
+        error.setExceptionClass(hostError->exceptionClass());
+    throw error;
 }
 
 void Expr::store(Frame&, Value) const

@@ -13,6 +13,7 @@ namespace kb::script::detail {
 
 class Execution;
 struct Routine;
+struct TypeSpec;
 
 // The storage of the routine being run: its value slots (parameters, locals,
 // Result) and the variables its var parameters stand for.
@@ -21,6 +22,10 @@ struct Frame {
     Value* locals;
     Value** refs;
     const Routine* routine; // null in the main block
+    // The frame of the routine this one is declared in (nested routines).
+    Frame* outer = nullptr;
+    // The script's global variables (the execution's, at hand for loops).
+    Value* globals = nullptr;
 };
 
 // Turns a failure of the host or of an operation into a script error at pos.
@@ -67,6 +72,12 @@ public:
 
     // The value when it is known at compile time.
     virtual const Value* constant() const { return nullptr; }
+    // The hot path of integer loops: the value when it is an integer that
+    // can be had without side effects or failures; false otherwise, and the
+    // caller evaluates as usual.
+    virtual bool integerValue(Frame&, qint64&) const { return false; }
+    // The declared array or record type of the value, when known.
+    virtual const TypeSpec* typeSpec() const { return nullptr; }
 
 protected:
     virtual Value eval(Frame& frame) const = 0;

@@ -30,7 +30,7 @@ constexpr qint64 kMin = std::numeric_limits<qint64>::min();
 
 [[noreturn]] void divisionByZero()
 {
-    throw HostError(QStringLiteral("Division by zero"));
+    throw HostError(QStringLiteral("Division by zero"), QStringLiteral("EDivByZero"));
 }
 
 bool isNumeric(const Value& value)

@@ -111,6 +111,9 @@ void Parser::parseTopLevel()
         case Tok::Const:
             parseConstSection();
             break;
+        case Tok::Type:
+            parseTypeSection();
+            break;
         case Tok::Procedure:
         case Tok::Function:
             parseRoutine();
@@ -150,7 +153,7 @@ void Parser::skipUses()
 void Parser::declareName(const Token& name)
 {
     const QString key = name.text.toLower();
-    const bool taken = routine_ ? locals_.contains(key)
+    const bool taken = routine_ ? locals_.contains(key) || nested_.contains(key)
                                 : globals_.contains(key) || (program_.routines.contains(key) && program_.routines[key]->defined);
     if (taken)
         fail(name.pos, QStringLiteral("Identifier redeclared: '%1'").arg(name.text));
@@ -173,15 +176,150 @@ Parser::Symbol Parser::newVariable(VarType type, std::optional<Value> initial)
     return symbol;
 }
 
-const Parser::Symbol* Parser::findSymbol(const QString& lowerName) const
+Parser::Symbol Parser::newVariable(const TypeRef& type)
+{
+    if (!type->isComposite())
+        return newVariable(type->simple);
+    Symbol symbol = newVariable(VarType::Variant, routine_ ? Value() : newValueOf(type));
+    symbol.spec = type;
+    if (routine_)
+        routine_->freshSlots.emplace_back(symbol.index, type);
+    return symbol;
+}
+
+std::optional<Parser::Symbol> Parser::findSymbol(const QString& lowerName) const
 {
     if (routine_) {
         const auto local = locals_.constFind(lowerName);
         if (local != locals_.cend())
-            return &*local;
+            return *local;
+        for (std::size_t i = outer_.size(); i-- > 0;) {
+            const auto found = outer_[i].locals.constFind(lowerName);
+            if (found != outer_[i].locals.cend()) {
+                Symbol symbol = *found;
+                symbol.up = int(outer_.size() - i);
+                return symbol;
+            }
+        }
     }
     const auto global = globals_.constFind(lowerName);
-    return global != globals_.cend() ? &*global : nullptr;
+    return global != globals_.cend() ? std::optional(*global) : std::nullopt;
+}
+
+std::shared_ptr<Routine> Parser::findNestedRoutine(const QString& lowerName) const
+{
+    if (auto own = nested_.value(lowerName))
+        return own;
+    for (std::size_t i = outer_.size(); i-- > 0;)
+        if (auto found = outer_[i].nested.value(lowerName))
+            return found;
+    return nullptr;
+}
+
+TypeRef Parser::parseTypeSpec()
+{
+    Nesting nesting(*this);
+    nesting.deeper();
+    if (peek().kind == Tok::Array)
+        return parseArrayType();
+    if (peek().kind == Tok::Record)
+        return parseRecordType(QStringLiteral("record"));
+    if (peek().kind == Tok::Identifier) {
+        const auto declared = types_.constFind(peek().text.toLower());
+        if (declared != types_.cend()) {
+            next();
+            return *declared;
+        }
+    }
+    return TypeSpec::simpleType(parseType());
+}
+
+TypeRef Parser::parseArrayType()
+{
+    next();
+    std::vector<std::pair<qint64, qint64>> bounds;
+    qint64 elements = 1;
+    if (accept(Tok::LBracket)) {
+        do {
+            const SourcePos pos = peek().pos;
+            const Value low = parseConstant();
+            expect(Tok::DotDot);
+            const Value high = parseConstant();
+            if (!low.isInteger() || !high.isInteger())
+                fail(pos, QStringLiteral("Array bounds must be integer constants"));
+            if (high.toInteger() < low.toInteger())
+                fail(pos, QStringLiteral("The high bound of an array is below its low bound"));
+            elements *= std::min(high.toInteger() - low.toInteger() + 1, kMaxCells + 1);
+            if (elements > kMaxCells)
+                fail(pos, QStringLiteral("Array too large (more than %1 elements)").arg(kMaxCells));
+            bounds.emplace_back(low.toInteger(), high.toInteger());
+        } while (accept(Tok::Comma));
+        expect(Tok::RBracket);
+    }
+    expect(Tok::Of);
+    const SourcePos at = peek().pos;
+    TypeRef element = parseTypeSpec();
+    if (elements * element->cells > kMaxCells)
+        fail(at, QStringLiteral("Array too large (more than %1 elements)").arg(kMaxCells));
+    if (bounds.empty()) {
+        auto spec = std::make_shared<TypeSpec>();
+        spec->kind = TypeSpec::Kind::Array;
+        spec->element = std::move(element);
+        return spec;
+    }
+    for (auto bound = bounds.rbegin(); bound != bounds.rend(); ++bound) {
+        auto spec = std::make_shared<TypeSpec>();
+        spec->kind = TypeSpec::Kind::Array;
+        spec->dynamic = false;
+        spec->low = bound->first;
+        spec->high = bound->second;
+        spec->cells = (spec->high - spec->low + 1) * element->cells + 1;
+        spec->element = std::move(element);
+        element = std::move(spec);
+    }
+    return element;
+}
+
+TypeRef Parser::parseRecordType(const QString& name)
+{
+    next();
+    auto spec = std::make_shared<TypeSpec>();
+    spec->kind = TypeSpec::Kind::Record;
+    spec->name = name;
+    spec->formats = program_.options.formats;
+    while (peek().kind == Tok::Identifier) {
+        std::vector<Token> names{next()};
+        while (accept(Tok::Comma))
+            names.push_back(expect(Tok::Identifier));
+        expect(Tok::Colon);
+        const TypeRef type = parseTypeSpec();
+        for (const Token& field : names) {
+            if (spec->fieldIndex(field.text) >= 0)
+                fail(field.pos, QStringLiteral("Field '%1' is declared twice").arg(field.text));
+            spec->cells += type->cells;
+            if (spec->cells > kMaxCells)
+                fail(field.pos, QStringLiteral("Record too large (more than %1 values)").arg(kMaxCells));
+            spec->fields.push_back({field.text, type});
+        }
+        if (!accept(Tok::Semicolon))
+            break;
+    }
+    expect(Tok::End);
+    return spec;
+}
+
+void Parser::parseTypeSection()
+{
+    next();
+    while (peek().kind == Tok::Identifier && peek(1).kind == Tok::Equal) {
+        const Token name = next();
+        next();
+        if (types_.contains(name.text.toLower()))
+            fail(name.pos, QStringLiteral("Type redeclared: '%1'").arg(name.text));
+        const TypeRef type = peek().kind == Tok::Record ? parseRecordType(name.text) : parseTypeSpec();
+        expect(Tok::Semicolon);
+        types_.insert(name.text.toLower(), type);
+    }
 }
 
 VarType Parser::parseType()
@@ -226,9 +364,12 @@ void Parser::parseVarSection()
         while (accept(Tok::Comma))
             names.push_back(expect(Tok::Identifier));
         expect(Tok::Colon);
-        const VarType type = parseType();
+        const TypeRef spec = parseTypeSpec();
+        const VarType type = spec->storage();
         std::optional<Value> initial;
         if (peek().kind == Tok::Equal) {
+            if (spec->isComposite())
+                fail(peek().pos, QStringLiteral("Arrays and records cannot be initialized"));
             if (names.size() > 1)
                 fail(peek().pos, QStringLiteral("Only one variable can be initialized"));
             next();
@@ -242,7 +383,7 @@ void Parser::parseVarSection()
         expect(Tok::Semicolon);
         for (const Token& name : names) {
             declareName(name);
-            const Symbol symbol = newVariable(type, initial);
+            const Symbol symbol = spec->isComposite() ? newVariable(spec) : newVariable(type, initial);
             scope().insert(name.text.toLower(), symbol);
             if (!routine_)
                 program_.globalSlots.insert(name.text.toLower(), symbol.index);
@@ -276,26 +417,49 @@ void Parser::parseConstSection()
 
 void Parser::parseRoutine()
 {
-    if (routine_)
-        fail(peek().pos, QStringLiteral("Nested routines are not supported"));
+    Nesting nesting(*this);
+    nesting.deeper();
+    const bool nested = routine_ != nullptr;
     const bool isFunction = next().kind == Tok::Function;
     const Token name = expect(Tok::Identifier);
     const QString key = name.text.toLower();
-    const std::shared_ptr<Routine> earlier = program_.routines.value(key);
-    if (globals_.contains(key) || (earlier && earlier->defined))
+    Routines& table = nested ? nested_ : program_.routines;
+    const std::shared_ptr<Routine> earlier = table.value(key);
+    if ((nested ? locals_.contains(key) : globals_.contains(key)) || (earlier && earlier->defined))
         fail(name.pos, QStringLiteral("Identifier redeclared: '%1'").arg(name.text));
     auto routine = std::make_shared<Routine>();
     routine->name = name.text;
     routine->isFunction = isFunction;
     routine->firstUse = name.pos;
 
+    if (nested) {
+        outer_.push_back(RoutineContext{routine_, std::move(locals_), std::move(nested_), loopDepth_});
+        routine->level = int(outer_.size());
+    }
+    Routines& home = nested ? outer_.back().nested : program_.routines;
+    const auto leave = [&] {
+        if (nested) {
+            RoutineContext context = std::move(outer_.back());
+            outer_.pop_back();
+            routine_ = context.routine;
+            locals_ = std::move(context.locals);
+            nested_ = std::move(context.nested);
+            loopDepth_ = context.loopDepth;
+        } else {
+            routine_ = nullptr;
+            locals_.clear();
+            nested_.clear();
+        }
+    };
+
     routine_ = routine.get();
     locals_.clear();
+    nested_.clear();
     loopDepth_ = 0;
     parseParameters(*routine);
     if (isFunction) {
         expect(Tok::Colon);
-        Symbol result = newVariable(parseType());
+        Symbol result = newVariable(parseTypeSpec());
         routine->resultSlot = result.index;
         locals_.insert(QStringLiteral("result"), result);
     }
@@ -303,18 +467,24 @@ void Parser::parseRoutine()
     // Calls may come before declarations anyway; a forward declaration only announces.
     if (accept(Tok::Forward)) {
         expect(Tok::Semicolon);
-        routine_ = nullptr;
+        if (nested && !home.contains(key)) {
+            home.insert(key, routine);
+            program_.nestedRoutines.push_back(routine);
+        }
+        leave();
         return;
     }
 
-    if (const std::shared_ptr<Routine> stub = program_.routines.value(key)) {
+    if (const std::shared_ptr<Routine> stub = home.value(key)) {
         // Calls written above hold the stub: it becomes this routine.
         const SourcePos firstUse = stub->firstUse;
         *stub = std::move(*routine);
         stub->firstUse = firstUse;
         routine_ = stub.get();
     } else {
-        program_.routines.insert(key, routine);
+        home.insert(key, routine);
+        if (nested)
+            program_.nestedRoutines.push_back(routine);
     }
     routine_->defined = true;
 
@@ -323,17 +493,21 @@ void Parser::parseRoutine()
             parseVarSection();
         else if (peek().kind == Tok::Const)
             parseConstSection();
+        else if (peek().kind == Tok::Type)
+            parseTypeSection();
         else if (peek().kind == Tok::Procedure || peek().kind == Tok::Function)
-            fail(peek().pos, QStringLiteral("Nested routines are not supported"));
+            parseRoutine();
         else
             break;
     }
     if (peek().kind != Tok::Begin)
         unexpected(describe(Tok::Begin));
     routine_->body = parseCompound();
+    for (const auto& inner : std::as_const(nested_))
+        if (!inner->defined)
+            fail(inner->firstUse, QStringLiteral("Unsatisfied forward declaration: '%1'").arg(inner->name));
     expect(Tok::Semicolon);
-    routine_ = nullptr;
-    locals_.clear();
+    leave();
 }
 
 void Parser::parseParameters(Routine& routine)
@@ -355,8 +529,13 @@ void Parser::parseParameters(Routine& routine)
         while (accept(Tok::Comma))
             names.push_back(expect(Tok::Identifier));
         VarType type = VarType::Variant;
-        if (accept(Tok::Colon))
-            type = parseType();
+        TypeRef spec;
+        if (accept(Tok::Colon)) {
+            spec = parseTypeSpec();
+            type = spec->storage();
+            if (!spec->isComposite())
+                spec = nullptr;
+        }
         std::optional<Value> defaultValue;
         if (peek().kind == Tok::Equal) {
             const SourcePos pos = next().pos;
@@ -378,13 +557,16 @@ void Parser::parseParameters(Routine& routine)
             param.type = type;
             param.byRef = byRef;
             param.defaultValue = defaultValue;
+            param.spec = spec;
             Symbol symbol;
             symbol.type = type;
+            symbol.spec = spec;
             if (byRef) {
                 symbol.storage = Storage::Reference;
                 symbol.index = routine.refCount++;
             } else {
                 symbol = newVariable(type);
+                symbol.spec = spec;
             }
             param.index = symbol.index;
             locals_.insert(name.text.toLower(), symbol);

@@ -27,8 +27,18 @@ private:
         int index = 0;
         VarType type = VarType::Variant;
         Value constant;
+        TypeRef spec; // arrays and records
+        int up = 0;   // routines outwards (a nested routine's use of its parent's variable)
     };
     using Scope = QHash<QString, Symbol>;
+    using Routines = QHash<QString, std::shared_ptr<Routine>>;
+    // What the parser keeps of a routine while one nested in it is read.
+    struct RoutineContext {
+        Routine* routine;
+        Scope locals;
+        Routines nested;
+        int loopDepth;
+    };
 
     // Bounds the depth of the tree: nested statements and expressions, and
     // chains of operators and members, so that a hostile script cannot
@@ -65,13 +75,22 @@ private:
     void skipUses();
     void parseVarSection();
     void parseConstSection();
+    void parseTypeSection();
     void parseRoutine();
     void parseParameters(Routine& routine);
     VarType parseType();
+    // A type as declarations write it: a simple type, a declared name, an
+    // array or a record.
+    TypeRef parseTypeSpec();
+    TypeRef parseArrayType();
+    TypeRef parseRecordType(const QString& name);
     void declareName(const Token& name);
     Symbol newVariable(VarType type, std::optional<Value> initial = std::nullopt);
+    Symbol newVariable(const TypeRef& type);
     Scope& scope() { return routine_ ? locals_ : globals_; }
-    const Symbol* findSymbol(const QString& lowerName) const;
+    std::optional<Symbol> findSymbol(const QString& lowerName) const;
+    // A routine declared in the routine being read or around it; null when none.
+    std::shared_ptr<Routine> findNestedRoutine(const QString& lowerName) const;
     // An expression that must be known while compiling: constants, initial
     // and default values, case labels.
     Value parseConstant();
@@ -109,6 +128,8 @@ private:
     ExprPtr resolveName(const Token& name, std::optional<ExprList> args);
     ExprPtr variableExpr(SourcePos pos, const Symbol& symbol) const;
     ExprPtr routineCall(SourcePos pos, const QString& name, ExprList args);
+    ExprPtr routineCall(SourcePos pos, const std::shared_ptr<Routine>& routine, ExprList args);
+    ExprPtr parseIndices(ExprPtr base);
     ExprPtr builtinCall(SourcePos pos, const Builtin& builtin, ExprList args);
     ExprPtr binary(SourcePos pos, BinaryOp op, ExprPtr left, ExprPtr right);
     // The value now when every operand is known. An expression that fails is
@@ -122,6 +143,9 @@ private:
     Scope globals_;
     Scope locals_;
     Routine* routine_ = nullptr;
+    Routines nested_;
+    std::vector<RoutineContext> outer_;
+    QHash<QString, TypeRef> types_;
     int loopDepth_ = 0;
     int exceptDepth_ = 0;
     int nesting_ = 0;

@@ -166,20 +166,28 @@ ExprPtr Parser::parseDesignator()
 {
     const Token name = expect(Tok::Identifier);
     ExprPtr expression;
-    const bool exceptionClass = name.text.compare(QLatin1String("Exception"), Qt::CaseInsensitive) == 0
-                                && !findSymbol(QStringLiteral("exception"))
-                                && !(program_.host && program_.host->find(name.text)) && peek().kind == Tok::Dot
-                                && (peekWord("create", 1) || peekWord("createfmt", 1));
-    if (exceptionClass) {
+    const auto isClassName = [&] {
+        return !findSymbol(name.text.toLower()) && !(program_.host && program_.host->find(name.text))
+               && peek().kind == Tok::Dot;
+    };
+    const QString exceptionClass = knownExceptionClass(name.text);
+    if (!exceptionClass.isEmpty() && isClassName() && (peekWord("create", 1) || peekWord("createfmt", 1))) {
         next();
         const bool withFormat = next().text.compare(QLatin1String("CreateFmt"), Qt::CaseInsensitive) == 0;
         ExprList args = parseArguments();
         if (args.size() != (withFormat ? 2u : 1u))
-            fail(name.pos, QStringLiteral("Exception.%1 takes %2")
-                               .arg(withFormat ? QStringLiteral("CreateFmt") : QStringLiteral("Create"),
+            fail(name.pos, QStringLiteral("%1.%2 takes %3")
+                               .arg(exceptionClass, withFormat ? QStringLiteral("CreateFmt") : QStringLiteral("Create"),
                                     withFormat ? QStringLiteral("a format and its values") : QStringLiteral("a message")));
         ExprPtr values = withFormat ? std::move(args[1]) : nullptr;
-        expression = std::make_unique<ExceptionCreateExpr>(name.pos, std::move(args[0]), std::move(values));
+        expression = std::make_unique<ExceptionCreateExpr>(name.pos, exceptionClass, std::move(args[0]), std::move(values));
+    } else if (name.text.compare(QLatin1String("TStringList"), Qt::CaseInsensitive) == 0 && isClassName()
+               && peekWord("create", 1)) {
+        next();
+        next();
+        if (accept(Tok::LParen))
+            expect(Tok::RParen);
+        expression = std::make_unique<StringListCreateExpr>(name.pos);
     } else {
         std::optional<ExprList> args;
         if (peek().kind == Tok::LParen)
@@ -193,22 +201,69 @@ ExprPtr Parser::parseDesignator()
             const Token member = next();
             if (!isWord(member))
                 fail(member.pos, QStringLiteral("Member name expected after '.'"));
-            if (peek().kind == Tok::LParen)
+            TypeRef field;
+            if (const TypeSpec* record = expression->typeSpec(); record && record->kind == TypeSpec::Kind::Record) {
+                const int index = record->fieldIndex(member.text);
+                if (index < 0)
+                    fail(member.pos, QStringLiteral("%1 has no field '%2'").arg(record->name, member.text));
+                field = record->fields[std::size_t(index)].type;
+            }
+            if (peek().kind == Tok::LParen) {
                 expression = std::make_unique<MethodCallExpr>(member.pos, std::move(expression), member.text,
                                                               parseArguments());
-            else
-                expression = std::make_unique<MemberExpr>(member.pos, std::move(expression), member.text);
+            } else if (peek().kind == Tok::LBracket) {
+                next();
+                ExprList indices;
+                do
+                    indices.push_back(parseExpression());
+                while (accept(Tok::Comma));
+                expect(Tok::RBracket);
+                TypeRef element = field && field->kind == TypeSpec::Kind::Array ? field->element : nullptr;
+                expression = std::make_unique<IndexedMemberExpr>(member.pos, std::move(expression), member.text,
+                                                                 std::move(indices), std::move(element));
+            } else {
+                expression = std::make_unique<MemberExpr>(member.pos, std::move(expression), member.text, field);
+            }
         } else if (peek().kind == Tok::LBracket) {
-            const SourcePos pos = next().pos;
-            ExprPtr index = parseExpression();
-            if (peek().kind == Tok::Comma)
-                fail(peek().pos, QStringLiteral("Only texts can be indexed, with a single index"));
-            expect(Tok::RBracket);
-            expression = std::make_unique<IndexExpr>(pos, std::move(expression), std::move(index));
+            auto* withMember = dynamic_cast<WithMemberExpr*>(expression.get());
+            if (withMember && withMember->takesIndices()) {
+                next();
+                ExprList indices;
+                do
+                    indices.push_back(parseExpression());
+                while (accept(Tok::Comma));
+                expect(Tok::RBracket);
+                withMember->setIndices(std::move(indices));
+            } else {
+                expression = parseIndices(std::move(expression));
+            }
         } else {
             return expression;
         }
     }
+}
+
+ExprPtr Parser::parseIndices(ExprPtr base)
+{
+    const SourcePos pos = next().pos;
+    ExprList indices;
+    std::vector<qint64> lows;
+    const TypeSpec* spec = base->typeSpec();
+    TypeRef element;
+    do {
+        indices.push_back(parseExpression());
+        if (spec && spec->kind == TypeSpec::Kind::Array) {
+            lows.push_back(spec->low);
+            element = spec->element;
+            spec = element.get();
+        } else {
+            lows.push_back(0);
+            element = nullptr;
+            spec = nullptr;
+        }
+    } while (accept(Tok::Comma));
+    expect(Tok::RBracket);
+    return std::make_unique<IndexExpr>(pos, std::move(base), std::move(indices), std::move(lows), std::move(element));
 }
 
 ExprList Parser::parseArguments()
@@ -270,7 +325,7 @@ ExprPtr Parser::resolveName(const Token& name, std::optional<ExprList> args)
         if (args)
             fail(name.pos, QStringLiteral("'%1' is not a routine").arg(name.text));
     };
-    if (const Symbol* symbol = findSymbol(key)) {
+    if (const auto symbol = findSymbol(key)) {
         notRoutine();
         if (symbol->isConstant)
             return std::make_unique<ConstantExpr>(name.pos, symbol->constant);
@@ -284,9 +339,21 @@ ExprPtr Parser::resolveName(const Token& name, std::optional<ExprList> args)
         notRoutine();
         return std::make_unique<ConstantExpr>(name.pos, Value());
     }
+    if (const std::shared_ptr<Routine> nested = findNestedRoutine(key))
+        return routineCall(name.pos, nested, args ? std::move(*args) : ExprList());
     if (program_.routines.contains(key))
         return routineCall(name.pos, key, args ? std::move(*args) : ExprList());
-    if (const Builtin* builtin = findBuiltin(key))
+    if (key == QLatin1String("setlength")) {
+        if (!args || args->size() != 2)
+            fail(name.pos, QStringLiteral("SetLength takes a variable and a length"));
+        if (!(*args)[0]->isAssignable())
+            fail((*args)[0]->pos(), QStringLiteral("Variable required for 'SetLength'"));
+        return std::make_unique<SetLengthExpr>(name.pos, std::move((*args)[0]), std::move((*args)[1]));
+    }
+    const Builtin* builtin = findBuiltin(key);
+    // Inside "with Query do", Delete and Insert without a text's arguments are the object's.
+    const int given = args ? int(args->size()) : 0;
+    if (builtin && !(withHolders_.size() && (given < builtin->minArgs || given > builtin->maxArgs)))
         return builtinCall(name.pos, *builtin, args ? std::move(*args) : ExprList());
     if (auto entry = program_.host ? program_.host->find(name.text) : nullptr) {
         if (!entry->function) {
@@ -299,6 +366,10 @@ ExprPtr Parser::resolveName(const Token& name, std::optional<ExprList> args)
         if (entry->maxArgs >= 0 && count > entry->maxArgs)
             fail(name.pos, QStringLiteral("Too many actual parameters for '%1'").arg(entry->name));
         return std::make_unique<HostCallExpr>(name.pos, std::move(entry), args ? std::move(*args) : ExprList());
+    }
+    if (const Value* constant = findLibraryConstant(key)) {
+        notRoutine();
+        return std::make_unique<ConstantExpr>(name.pos, *constant);
     }
     if (!withHolders_.empty()) {
         withNames_.emplace_back(name.text, name.pos);
@@ -314,12 +385,18 @@ ExprPtr Parser::resolveName(const Token& name, std::optional<ExprList> args)
 
 ExprPtr Parser::variableExpr(SourcePos pos, const Symbol& symbol) const
 {
-    return std::make_unique<VariableExpr>(pos, symbol.storage, symbol.index, symbol.type);
+    return std::make_unique<VariableExpr>(pos, symbol.storage, symbol.index, symbol.type, symbol.spec,
+                                          symbol.storage == Storage::Global ? 0 : symbol.up);
 }
 
 ExprPtr Parser::routineCall(SourcePos pos, const QString& name, ExprList args)
 {
-    auto call = std::make_unique<RoutineCallExpr>(pos, *program_.routines.value(name), std::move(args));
+    return routineCall(pos, program_.routines.value(name), std::move(args));
+}
+
+ExprPtr Parser::routineCall(SourcePos pos, const std::shared_ptr<Routine>& routine, ExprList args)
+{
+    auto call = std::make_unique<RoutineCallExpr>(pos, *routine, std::move(args));
     calls_.push_back(CallCheck{call.get(), true});
     return call;
 }
@@ -331,6 +408,14 @@ ExprPtr Parser::builtinCall(SourcePos pos, const Builtin& builtin, ExprList args
         fail(pos, QStringLiteral("Not enough actual parameters for '%1'").arg(name));
     if (int(args.size()) > builtin.maxArgs)
         fail(pos, QStringLiteral("Too many actual parameters for '%1'").arg(name));
+    for (std::size_t i = 0; i < args.size(); ++i)
+        if ((builtin.refArgs & (1u << i)) && !args[i]->isAssignable())
+            fail(args[i]->pos(), QStringLiteral("Variable required for '%1'").arg(name));
+    // The bounds of a static array are known here.
+    const bool bound = name == QLatin1String("Low") || name == QLatin1String("High");
+    if (bound && args[0]->typeSpec() && args[0]->typeSpec()->kind == TypeSpec::Kind::Array && !args[0]->typeSpec()->dynamic)
+        return std::make_unique<ConstantExpr>(pos, Value(name == QLatin1String("Low") ? args[0]->typeSpec()->low
+                                                                                      : args[0]->typeSpec()->high));
     const bool known = builtin.pure && allConstant(args);
     ExprPtr call = std::make_unique<BuiltinCallExpr>(pos, builtin, std::move(args));
     return known ? folded(std::move(call)) : std::move(call);
@@ -349,7 +434,7 @@ ExprPtr Parser::binary(SourcePos pos, BinaryOp op, ExprPtr left, ExprPtr right)
 
 ExprPtr Parser::folded(ExprPtr expression)
 {
-    Frame frame{folding_, nullptr, nullptr, nullptr};
+    Frame frame{folding_, nullptr, nullptr, nullptr, nullptr, folding_.globals()};
     try {
         return std::make_unique<ConstantExpr>(expression->pos(), expression->evaluate(frame));
     } catch (const ScriptError& error) {

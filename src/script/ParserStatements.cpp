@@ -13,7 +13,8 @@ bool isCall(const Expr& expression)
 {
     return dynamic_cast<const RoutineCallExpr*>(&expression) || dynamic_cast<const BuiltinCallExpr*>(&expression)
            || dynamic_cast<const HostCallExpr*>(&expression) || dynamic_cast<const MethodCallExpr*>(&expression)
-           || dynamic_cast<const MemberExpr*>(&expression) || dynamic_cast<const WithMemberExpr*>(&expression);
+           || dynamic_cast<const MemberExpr*>(&expression) || dynamic_cast<const WithMemberExpr*>(&expression)
+           || dynamic_cast<const SetLengthExpr*>(&expression);
 }
 
 } // namespace
@@ -133,7 +134,7 @@ StmtPtr Parser::parseFor()
 {
     const SourcePos pos = next().pos;
     const Token name = expect(Tok::Identifier);
-    const Symbol* symbol = findSymbol(name.text.toLower());
+    const auto symbol = findSymbol(name.text.toLower());
     if (!symbol || symbol->isConstant || (symbol->type != VarType::Integer && symbol->type != VarType::Variant))
         fail(name.pos, QStringLiteral("For-loop control variable must be an Integer variable"));
     ExprPtr variable = variableExpr(name.pos, *symbol);
@@ -185,34 +186,40 @@ StmtPtr Parser::parseTry()
     }
     next();
     ++exceptDepth_;
-    StmtPtr handler;
-    ExprPtr exceptionVariable;
+    std::vector<ExceptHandler> handlers;
+    StmtPtr otherwise;
     if (peekWord("on")) {
-        // on [E:] Exception do statement: every script exception is an Exception.
-        next();
-        const Scope saved = scope();
-        if (peek(1).kind == Tok::Colon) {
-            const Token name = next();
+        // on [E:] EConvertError do statement; ... [else statements]
+        while (peekWord("on")) {
             next();
-            const Symbol symbol = newVariable(VarType::Variant);
-            exceptionVariable = variableExpr(name.pos, symbol);
-            scope().insert(name.text.toLower(), symbol);
+            ExceptHandler handler;
+            const Scope saved = scope();
+            if (peek(1).kind == Tok::Colon) {
+                const Token name = next();
+                next();
+                const Symbol symbol = newVariable(VarType::Variant);
+                handler.variable = variableExpr(name.pos, symbol);
+                scope().insert(name.text.toLower(), symbol);
+            }
+            const Token className = expect(Tok::Identifier);
+            handler.className = knownExceptionClass(className.text);
+            if (handler.className.isEmpty())
+                fail(className.pos, QStringLiteral("Unknown exception class '%1'").arg(className.text));
+            expect(Tok::Do);
+            handler.body = parseStatement();
+            scope() = saved;
+            handlers.push_back(std::move(handler));
+            if (!accept(Tok::Semicolon) && !peekWord("on") && peek().kind != Tok::Else)
+                break;
         }
-        const Token className = expect(Tok::Identifier);
-        if (className.text.compare(QLatin1String("Exception"), Qt::CaseInsensitive) != 0)
-            fail(className.pos, QStringLiteral("Unknown exception class '%1'; scripts raise only Exception").arg(className.text));
-        expect(Tok::Do);
-        handler = parseStatement();
-        accept(Tok::Semicolon);
-        scope() = saved;
-        if (peekWord("on") || peek().kind == Tok::Else)
-            fail(peek().pos, QStringLiteral("Only one 'on E: Exception do' handler is supported"));
+        if (accept(Tok::Else))
+            otherwise = std::make_unique<BlockStmt>(pos, parseStatementsUntil({Tok::End}));
     } else {
-        handler = std::make_unique<BlockStmt>(pos, parseStatementsUntil({Tok::End}));
+        otherwise = std::make_unique<BlockStmt>(pos, parseStatementsUntil({Tok::End}));
     }
     --exceptDepth_;
     expect(Tok::End);
-    return std::make_unique<TryExceptStmt>(pos, std::move(body), std::move(handler), std::move(exceptionVariable));
+    return std::make_unique<TryExceptStmt>(pos, std::move(body), std::move(handlers), std::move(otherwise));
 }
 
 StmtPtr Parser::parseRaise()

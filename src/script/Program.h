@@ -2,6 +2,7 @@
 
 #include "script/Nodes.h"
 #include "script/Script.h"
+#include "script/Types.h"
 
 #include <QHash>
 
@@ -14,6 +15,7 @@ struct Parameter {
     // Slot of a value parameter, or index among the var parameters.
     int index = 0;
     std::optional<Value> defaultValue;
+    TypeRef spec; // arrays and records
 };
 
 struct Routine {
@@ -27,6 +29,10 @@ struct Routine {
     int requiredArgs = 0;
     // Every slot as a call starts: parameters and locals by their types.
     std::vector<Value> initialSlots;
+    // Slots of arrays and records, made anew at each call.
+    std::vector<std::pair<int, TypeRef>> freshSlots;
+    // 0 for a routine of the script, 1 for one declared inside it, ...
+    int level = 0;
     int refCount = 0;
     int resultSlot = -1;
     StmtPtr body;
@@ -39,6 +45,8 @@ struct Program {
     std::vector<Value> globals;
     QHash<QString, int> globalSlots; // lower-case name -> slot
     QHash<QString, std::shared_ptr<Routine>> routines; // lower-case name
+    // Routines declared inside routines, reached only from there.
+    std::vector<std::shared_ptr<Routine>> nestedRoutines;
     StmtPtr main;
 };
 

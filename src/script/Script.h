@@ -53,12 +53,15 @@ struct CallOptions {
 //   if (script.hasRoutine("onFormBeforeShow"))
 //       script.call("onFormBeforeShow", {}, {.inherited = ownHandler});
 //
-// The language: var/const/procedure/function declarations (value, var and
-// default parameters, Result and the function-name assignment), begin..end,
-// if, case, for to/downto, while, repeat, break, continue, exit, with,
-// try..except (with "on E: Exception do") and try..finally, raise, inherited,
-// strings, integers, floats, booleans, dates, sets in "in", host objects,
-// and the usual RTL routines (IntToStr, Copy, Format, FormatDateTime, ...).
+// The language: var/const/type/procedure/function declarations (value, var and
+// default parameters, Result and the function-name assignment, routines
+// declared inside routines), begin..end, if, case, for to/downto, while,
+// repeat, break, continue, exit, with, try..except (several "on E: EClass do"
+// handlers and else) and try..finally, raise, inherited, strings, integers,
+// floats, booleans, dates, static and dynamic arrays, records, sets in "in",
+// TStringList, host objects with indexed and default properties, and the
+// usual RTL routines (IntToStr, Copy, Format, StringReplace, DecodeDate,
+// MessageDlg, ...).
 class Script {
 public:
     Script(const QString& source, std::shared_ptr<const ScriptHost> host, ScriptOptions options = {});

@@ -38,6 +38,9 @@ public:
     // outer call ends with the same error and reports it, so whoever catches
     // it in between says nothing.
     bool endsOuterCall() const { return endsOuterCall_; }
+    // The class a script's "on E: EConvertError do" matches; Exception unless said.
+    QString exceptionClass() const { return exceptionClass_.isEmpty() ? QStringLiteral("Exception") : exceptionClass_; }
+    void setExceptionClass(const QString& name) { exceptionClass_ = name; }
     void setEndsOuterCall(bool ends) { endsOuterCall_ = ends; }
 
     const char* what() const noexcept override { return utf8_.c_str(); }
@@ -50,6 +53,7 @@ private:
     QString routine_;
     std::string utf8_;
     bool endsOuterCall_ = false;
+    QString exceptionClass_;
 };
 
 } // namespace kb::script

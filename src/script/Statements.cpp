@@ -51,8 +51,21 @@ Flow BlockStmt::exec(Frame& frame) const
     return Flow::Normal;
 }
 
+AssignStmt::AssignStmt(SourcePos pos, ExprPtr target, ExprPtr value)
+    : Stmt(pos), target_(std::move(target)), value_(std::move(value))
+{
+    const auto* variable = dynamic_cast<const VariableExpr*>(target_.get());
+    if (variable && variable->takesIntegers())
+        integerTarget_ = variable;
+}
+
 Flow AssignStmt::exec(Frame& frame) const
 {
+    qint64 number = 0;
+    if (integerTarget_ && value_->integerValue(frame, number)) {
+        integerTarget_->reference(frame)->setInteger(number);
+        return Flow::Normal;
+    }
     target_->assign(frame, value_->evaluate(frame));
     return Flow::Normal;
 }
@@ -94,7 +107,7 @@ Flow ForStmt::exec(Frame& frame) const
     Value* variable = variable_->reference(frame);
     for (qint64 i = from;; down_ ? --i : ++i) {
         frame.exec.tick(frame, pos());
-        *variable = i;
+        variable->setInteger(i);
         const Flow flow = body_ ? body_->execute(frame) : Flow::Normal;
         if (flow == Flow::Break)
             break;
@@ -150,9 +163,17 @@ Flow TryExceptStmt::exec(Frame& frame) const
         caught = error;
     }
     HandlingScope scope(frame.exec, *caught);
-    if (exceptionVariable_)
-        exceptionVariable_->assign(frame, makeExceptionObject(caught->message()));
-    return handler_ ? handler_->execute(frame) : Flow::Normal;
+    const QString raisedClass = caught->exceptionClass();
+    for (const ExceptHandler& handler : handlers_) {
+        if (!exceptionMatches(raisedClass, handler.className))
+            continue;
+        if (handler.variable)
+            handler.variable->assign(frame, makeExceptionObject(caught->message(), raisedClass));
+        return handler.body ? handler.body->execute(frame) : Flow::Normal;
+    }
+    if (!otherwise_)
+        throw *caught;
+    return otherwise_->execute(frame);
 }
 
 Flow TryFinallyStmt::exec(Frame& frame) const
@@ -174,8 +195,10 @@ Flow RaiseStmt::exec(Frame& frame) const
 {
     if (!exception_)
         throw *frame.exec.handling();
-    const QString message = exceptionMessage(exception_->evaluate(frame));
-    throw frame.exec.error(ScriptError::Kind::Raised, frame, pos(), message);
+    const Value raised = exception_->evaluate(frame);
+    ScriptError error = frame.exec.error(ScriptError::Kind::Raised, frame, pos(), exceptionMessage(raised));
+    error.setExceptionClass(exceptionClassOf(raised));
+    throw error;
 }
 
 Flow InheritedStmt::exec(Frame& frame) const
@@ -187,6 +210,8 @@ Flow InheritedStmt::exec(Frame& frame) const
 Flow IncrementStmt::exec(Frame& frame) const
 {
     Value* variable = variable_->reference(frame);
+    if (!variable)
+        throw HostError(QStringLiteral("%1 needs a variable").arg(decrement_ ? QStringLiteral("Dec") : QStringLiteral("Inc")));
     const Value amount = amount_ ? amount_->evaluate(frame) : Value(1);
     if (!variable->isInteger() || !amount.isInteger())
         throw HostError(QStringLiteral("%1 needs an Integer variable and amount")

@@ -16,12 +16,11 @@ private:
     StmtList statements_;
 };
 
+class VariableExpr;
+
 class AssignStmt final : public Stmt {
 public:
-    AssignStmt(SourcePos pos, ExprPtr target, ExprPtr value)
-        : Stmt(pos), target_(std::move(target)), value_(std::move(value))
-    {
-    }
+    AssignStmt(SourcePos pos, ExprPtr target, ExprPtr value);
 
 protected:
     Flow exec(Frame& frame) const override;
@@ -29,6 +28,8 @@ protected:
 private:
     ExprPtr target_;
     ExprPtr value_;
+    // The target when it is a variable that takes integers unconverted.
+    const VariableExpr* integerTarget_ = nullptr;
 };
 
 // A call whose result, if any, is not used.
@@ -153,13 +154,21 @@ private:
     ExprPtr value_;
 };
 
-// try ... except [on E: Exception do ...] [else ...] end. A handler variable
-// receives the exception object.
+// "on E: EConvertError do ...": the class it handles (and those derived from
+// it), and the variable that receives the exception object.
+struct ExceptHandler {
+    QString className;
+    ExprPtr variable;
+    StmtPtr body;
+};
+
+// try ... except [on ... do ...; on ... do ...] [else ...] end: the first
+// handler whose class matches runs, else the else part; with neither, the
+// exception goes on. Without "on" handlers the whole except part is otherwise.
 class TryExceptStmt final : public Stmt {
 public:
-    TryExceptStmt(SourcePos pos, StmtPtr body, StmtPtr handler, ExprPtr exceptionVariable)
-        : Stmt(pos), body_(std::move(body)), handler_(std::move(handler)),
-          exceptionVariable_(std::move(exceptionVariable))
+    TryExceptStmt(SourcePos pos, StmtPtr body, std::vector<ExceptHandler> handlers, StmtPtr otherwise)
+        : Stmt(pos), body_(std::move(body)), handlers_(std::move(handlers)), otherwise_(std::move(otherwise))
     {
     }
 
@@ -168,8 +177,8 @@ protected:
 
 private:
     StmtPtr body_;
-    StmtPtr handler_;
-    ExprPtr exceptionVariable_;
+    std::vector<ExceptHandler> handlers_;
+    StmtPtr otherwise_;
 };
 
 class TryFinallyStmt final : public Stmt {

@@ -19,8 +19,8 @@ enum class Tok {
     Plus, Minus, Star, Slash, Equal, NotEqual, Less, Greater, LessEqual, GreaterEqual, Assign,
     LParen, RParen, LBracket, RBracket, Comma, Semicolon, Colon, Dot, DotDot,
     // Keywords
-    And, Begin, Case, Const, Div, Do, Downto, Else, End, Except, Finally, For, Forward, Function, If, In,
-    Inherited, Mod, Nil, Not, Of, Or, Procedure, Program, Raise, Repeat, Shl, Shr, Then, To, Try, Until,
+    And, Array, Begin, Case, Const, Div, Do, Downto, Else, End, Except, Finally, For, Forward, Function, If, In,
+    Inherited, Mod, Nil, Not, Of, Or, Procedure, Program, Raise, Record, Repeat, Shl, Shr, Then, To, Try, Type, Until,
     Uses, Var, While, With, Xor,
     // Pascal words that scripts cannot use here; named in the error.
     Unsupported,

@@ -102,6 +102,16 @@ const ValueList& Value::toArray() const
     wrongType(*this, Type::Array);
 }
 
+ValueList& Value::mutableArray()
+{
+    ArrayRef* items = std::get_if<ArrayRef>(&data_);
+    if (!items)
+        wrongType(*this, Type::Array);
+    if (items->use_count() > 1)
+        *items = std::make_shared<ValueList>(**items);
+    return **items;
+}
+
 bool Value::operator==(const Value& other) const
 {
     if (type() != other.type())

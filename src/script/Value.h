@@ -60,7 +60,7 @@ public:
     Value(const char*) = delete;
     Value(DateTime value) : data_(value) {}
     Value(ObjectRef object);
-    Value(ValueList items) : data_(std::make_shared<const ValueList>(std::move(items))) {}
+    Value(ValueList items) : data_(std::make_shared<ValueList>(std::move(items))) {}
 
     Type type() const { return Type(data_.index()); }
     bool isNull() const { return type() == Type::Null; }
@@ -76,10 +76,20 @@ public:
     // Null when the value is no object.
     const ObjectRef& toObject() const;
     const ValueList& toArray() const;
+    // The items to change in place; a copy first when another value shares them.
+    ValueList& mutableArray();
 
     bool isBoolean() const { return type() == Type::Boolean; }
     bool isInteger() const { return type() == Type::Integer; }
-    qint64 integerUnchecked() const { return std::get<qint64>(data_); }
+    qint64 integerUnchecked() const { return *std::get_if<qint64>(&data_); }
+    // An integer in place of whatever the value held.
+    void setInteger(qint64 value)
+    {
+        if (qint64* own = std::get_if<qint64>(&data_))
+            *own = value;
+        else
+            data_.template emplace<qint64>(value);
+    }
 
     // For hosts and results shown to people: null is an invalid QVariant,
     // date-times are QDateTime, objects their QObject when they wrap one.
@@ -107,7 +117,7 @@ private:
         }
     }
 
-    using ArrayRef = std::shared_ptr<const ValueList>;
+    using ArrayRef = std::shared_ptr<ValueList>;
     std::variant<std::monostate, bool, qint64, double, QString, DateTime, ObjectRef, ArrayRef> data_;
 };
 

@@ -48,17 +48,27 @@ INSTANTIATE_TEST_SUITE_P(Syntax, Error, ::testing::Values(
     ErrorCase{"var a: Integer;\n{ never closed\nbegin end.", Kind::Compile, "Line 2, column 1: Unterminated comment"},
     ErrorCase{"begin\n  if True then ShowMessage('a'); else ShowMessage('b');\nend.", Kind::Compile,
               "Line 2, column 34: ';' is not allowed before 'else'"},
-    ErrorCase{"var a: array of Integer;", Kind::Compile, "Line 1, column 8: 'array' is not supported in scripts"},
-    ErrorCase{"type T = Integer;", Kind::Compile, "Line 1, column 1: 'type' is not supported in scripts"},
+    ErrorCase{"var a: set of Integer;", Kind::Compile, "Line 1, column 8: 'set' is not supported in scripts"},
+    ErrorCase{"type T = class end;", Kind::Compile, "Line 1, column 10: 'class' is not supported in scripts"},
+    ErrorCase{"var a: array[5..1] of Integer;", Kind::Compile,
+              "Line 1, column 14: The high bound of an array is below its low bound"},
+    ErrorCase{"var a: array[1..2000, 1..2000] of Integer;", Kind::Compile,
+              "Line 1, column 23: Array too large (more than 1000000 elements)"},
+    ErrorCase{"var a: array[1..1000] of array[1..1000] of array[1..2] of Integer;", Kind::Compile,
+              "Line 1, column 26: Array too large (more than 1000000 elements)"},
+    ErrorCase{"type TGuest = record Name: string; end;\nvar g: TGuest;\nbegin\n  g.Room := 1;\nend.", Kind::Compile,
+              "Line 4, column 5: TGuest has no field 'Room'"},
+    ErrorCase{"procedure A;\n  procedure B; forward;\nbegin end;", Kind::Compile,
+              "Line 2, column 13 in A: Unsatisfied forward declaration: 'B'"},
     ErrorCase{"begin\n  a := 1 ? 2;\nend.", Kind::Compile, "Line 2, column 10: Unexpected character '?'"},
     ErrorCase{"begin\n  ShowMessage('a'\nend.", Kind::Compile, "Line 3, column 1: ')' expected but 'end' found"},
-    ErrorCase{"procedure A;\n  procedure B; begin end;\nbegin end;", Kind::Compile,
-              "Line 2, column 3 in A: Nested routines are not supported"},
+    ErrorCase{"procedure A;\n  procedure B; begin end;\nbegin B; end;\nbegin B; end.", Kind::Compile,
+              "Line 4, column 7: Unknown identifier 'B'"},
     ErrorCase{"begin\n  Break;\nend.", Kind::Compile, "Line 2, column 3: 'Break' is allowed only inside a loop"},
     ErrorCase{"begin\n  raise;\nend.", Kind::Compile,
               "Line 2, column 3: 'raise' without an exception is allowed only in an except block"},
-    ErrorCase{"begin\n  try except on E: EDatabaseError do ; end;\nend.", Kind::Compile,
-              "Line 2, column 20: Unknown exception class 'EDatabaseError'; scripts raise only Exception"},
+    ErrorCase{"begin\n  try except on E: EOleError do ; end;\nend.", Kind::Compile,
+              "Line 2, column 20: Unknown exception class 'EOleError'"},
     ErrorCase{"var i: Integer;\nbegin\n  1 + i;\nend.", Kind::Compile,
               "Line 3, column 3: Statement expected but number found"},
     ErrorCase{"var i: Integer;\nbegin\n  i;\nend.", Kind::Compile,
@@ -139,6 +149,16 @@ TEST(Errors, DeepNestingIsRefusedNotOverflowed)
     const QString chain = QStringLiteral("var R, x: Integer;\nbegin\n  R := x%1;\nend.").arg(QStringLiteral(" + x").repeated(5000));
     ASSERT_TRUE(errorOf(chain));
     EXPECT_EQ(errorOf(chain)->message(), QStringLiteral("Script is nested too deeply"));
+
+    const QString types = QStringLiteral("var a: %1Integer;").arg(QStringLiteral("array of ").repeated(5000));
+    ASSERT_TRUE(errorOf(types));
+    EXPECT_EQ(errorOf(types)->message(), QStringLiteral("Script is nested too deeply"));
+
+    QString routines;
+    for (int i = 0; i < 5000; ++i)
+        routines += QStringLiteral("procedure P%1;\n").arg(i);
+    ASSERT_TRUE(errorOf(routines));
+    EXPECT_EQ(errorOf(routines)->message(), QStringLiteral("Script is nested too deeply"));
 
     const QString ordinary = QStringLiteral("var R, x: Integer;\nbegin\n  x := 1;\n  R := x%1;\nend.").arg(QStringLiteral(" + x").repeated(100));
     EXPECT_FALSE(errorOf(ordinary));
