@@ -40,6 +40,7 @@ FormExportHook& formExportHook()
         [](data::DataSet&, const QString&) { ShowNotYetAvailable(QStringLiteral("Excel")); },
         [](data::DataSet&, const QString&) { ShowNotYetAvailable(QStringLiteral("Excel")); },
         [](QWidget&, data::DataSet&, data::DataSet*, grid::GridTableView&) { ShowNotYetAvailable(QStringLiteral("Ya&zdır")); },
+        [](QWidget&, data::DataSet&, data::DataSet*) { ShowNotYetAvailable(QStringLiteral("Ya&zdır")); },
         [](QWidget&, data::DataSet&, const grid::GridTableView&) { ShowNotYetAvailable(QStringLiteral("ReportClick")); },
         [](const QString&) { ShowNotYetAvailable(QStringLiteral("Rapor Tasarım")); },
     };

@@ -74,6 +74,9 @@ struct FormExportHook {
     std::function<void(data::DataSet& dataSet, const QString& title)> exportDetailDataSet;
     // The report picker over the form's list, its detail and the list's grid.
     std::function<void(QWidget& form, data::DataSet& list, data::DataSet* detail, grid::GridTableView& listGrid)> chooseReport;
+    // The classic grid form's record print: a print form chosen from the
+    // form's list of them, run over the list and its detail.
+    std::function<void(QWidget& form, data::DataSet& list, data::DataSet* detail)> printRecord;
     // The list print through the text reports, over what the grid shows.
     std::function<void(QWidget& form, data::DataSet& list, const grid::GridTableView& listGrid)> printList;
     // The report designer with the statement as its memo's line, after the

@@ -82,6 +82,17 @@ TFStdAdo::TFStdAdo(QWidget* parent) : TFStdDev(parent)
              + Translated(QStringLiteral(" Alanı Doldurulması Zorunludur\rLütfen Kaydetmeden Önce Bu Alanı Doldurunuz"));
     };
 
+    // A classic form prints its record on a print form chosen from its list;
+    // the action is enabled only with the print right.
+    QAction* print = action(QStringLiteral("AYazdir"));
+    disconnect(print, &QAction::triggered, this, nullptr);
+    connect(print, &QAction::triggered, this, [this] {
+        runGuarded([this] {
+            if (!controller().refused(controller().rights.print))
+                formExportHook().printRecord(*this, *tDBG, detailView().dataSource() ? TDBD : nullptr);
+        });
+    });
+
     // A classic form's rights are edited in the classic rights editor.
     for (const char* name : {"AYetkiler", "AYetkiler2"}) {
         QAction* act = action(QString::fromLatin1(name));

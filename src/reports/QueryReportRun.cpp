@@ -1,5 +1,6 @@
 #include "reports/QueryReportRun.h"
 
+#include "core/ProgramFolder.h"
 #include "core/UserInterface.h"
 #include "data/ParameterStore.h"
 #include "data/SqlLiterals.h"
@@ -7,11 +8,14 @@
 #include "data/TDDSet.h"
 #include "reports/QueryReportFile.h"
 #include "reports/ReportTexts.h"
+#include "reports/SpreadsheetExport.h"
 #include "reports/TextReport.h"
 #include "reports/TextReportError.h"
 #include "reports/TextReportHost.h"
 #include "session/Messages.h"
 #include "session/TFSDM.h"
+
+#include <QDir>
 
 namespace kb {
 namespace {
@@ -38,6 +42,19 @@ int reportTimeout()
     return isNumber ? seconds : 300;
 }
 
+// The immediate spreadsheet: the rows saved in the user's folder under the
+// report's name and opened at once with the desktop's program.
+void saveAndOpenSpreadsheet(data::DataSet& query, const QString& fileName, const QString& title)
+{
+    const QString folder = FSDM && !FSDM->UserFolder.isEmpty() ? FSDM->UserFolder : programFolder();
+    const QString path = folder + reports::QueryReportBaseName(fileName).toUpper() + QStringLiteral(".xlsx");
+    const QString sheetTitle = title.isEmpty() ? fileName : title;
+    if (!reports::WriteExportWorkbook(query, sheetTitle, reports::SheetName(sheetTitle), true, path))
+        return;
+    if (!ui().openWithAssociatedProgram(path))
+        throw reports::TextReportError(QStringLiteral("Dosya açılamadı: ") + QDir::toNativeSeparators(path));
+}
+
 void routeOutput(const QString& fileName, data::TDDSet& query, int item, const QString& title)
 {
     TextReportHost& host = textReportHost();
@@ -57,9 +74,12 @@ void routeOutput(const QString& fileName, data::TDDSet& query, int item, const Q
         break;
     case 2:
         if (GetStationParam(QStringLiteral("Excel"), QStringLiteral("Excel Ciktisini Once Kaydedip Sonra Goster"), QStringLiteral("0"))
-            == QLatin1String("1"))
+            == QLatin1String("1")) {
             ReportTitleText = title;
-        host.exportSpreadsheet(&query, fileName);
+            saveAndOpenSpreadsheet(query, fileName, title);
+        } else {
+            host.exportSpreadsheet(&query, fileName);
+        }
         break;
     case 4:
         host.showChart(&query);

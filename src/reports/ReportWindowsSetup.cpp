@@ -3,6 +3,7 @@
 #include "banded/FastReportRuns.h"
 #include "bandedui/WidgetFastReportView.h"
 #include "comms/FtpUpdate.h"
+#include "core/ProgramFolder.h"
 #include "core/UserError.h"
 #include "forms/FormHooks.h"
 #include "data/dataset/DataSet.h"
@@ -14,6 +15,8 @@
 #include "reports/ReportPickerFiles.h"
 #include "reports/TFFilitre.h"
 #include "reports/TFRaporSec.h"
+#include "reports/TemplateFiles.h"
+#include "reportdesign/TFRPFSec.h"
 #include "reports/SpreadsheetExport.h"
 #include "session/Messages.h"
 #include "comms/TFStdFtp.h"
@@ -22,6 +25,7 @@
 #include "reports/WidgetTextReportHost.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QHash>
 #include <QProgressDialog>
 #include <memory>
@@ -91,6 +95,22 @@ void installFormExports()
         sources.list = &listGrid;
         TFRaporSec picker(sources, &form);
         picker.exec();
+    };
+    hook.printRecord = [](QWidget& form, data::DataSet& list, data::DataSet* detail) {
+        // The form's print forms are the lines of its list file, which "+" opens for editing.
+        const QString listFile = AppFolder(QStringLiteral("Rpf")) + form.objectName() + QStringLiteral(".TXT");
+        QStringList printForms;
+        for (const QString& line : reports::ReadTextLines(listFile).value_or(QStringList())) {
+            if (!line.trimmed().isEmpty())
+                printForms << line.trimmed();
+        }
+        reports::TFRPFSec chooser(printForms, listFile, &form);
+        if (chooser.exec() != reports::TFRPFSec::PrepareResult || chooser.selectedForm().isEmpty())
+            return;
+        QString design = chooser.selectedForm();
+        if (QFileInfo(design).suffix().isEmpty())
+            design += QStringLiteral(".FR3");
+        banded::RunFastReportSet(design, {&list, detail, nullptr, nullptr, nullptr, nullptr}, false);
     };
     hook.printList = [](QWidget& form, data::DataSet& list, const grid::GridTableView& listGrid) {
         const std::vector<grid::GridColumn> columns = listGrid.columns();

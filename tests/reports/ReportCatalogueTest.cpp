@@ -1,5 +1,6 @@
 #include "../comms/FtpServer.h"
 #include "ReportFixture.h"
+#include "ZipMember.h"
 
 #include "core/IniFile.h"
 #include "core/ProgramFolder.h"
@@ -225,6 +226,19 @@ TEST_F(ReportCatalogueTest, QueryReportsGoToTheChosenOutput)
 
     RunQueryReportSql(QStringLiteral("SATIS.RPR"), QStringLiteral("SELECT KODU, ADI FROM SATIS"), 2, QString());
     EXPECT_EQ(user.openedFiles(), QStringList{programFolder() + QStringLiteral("EXPORT/SATIS.RPR.xlsx")});
+    // The immediate spreadsheet: saved in the user's folder under the report's name and opened at once.
+    SetStationParam(QStringLiteral("Excel"), QStringLiteral("Excel Ciktisini Once Kaydedip Sonra Goster"), QStringLiteral("1"));
+    sdm().UserFolder = AppFolder(QStringLiteral("Users/ALI"));
+    RunQueryReportSql(QStringLiteral("satis.rpr"), QStringLiteral("SELECT KODU, ADI FROM SATIS ORDER BY SIRA"), 2, QStringLiteral("Satış Özeti"));
+    const QString immediate = programFolder() + QStringLiteral("Users/ALI/SATIS.xlsx");
+    EXPECT_EQ(user.openedFiles().last(), immediate);
+    EXPECT_EQ(ReportTitleText, QStringLiteral("Satış Özeti"));
+    const std::optional<QByteArray> sheet = ZipMember(immediate, QStringLiteral("xl/worksheets/sheet1.xml"));
+    ASSERT_TRUE(sheet.has_value());
+    const std::optional<QByteArray> strings = ZipMember(immediate, QStringLiteral("xl/sharedStrings.xml"));
+    const QByteArray texts = strings.value_or(QByteArray()) + *sheet;
+    EXPECT_TRUE(texts.contains("Kahve")) << texts.left(400).toStdString();
+    SetStationParam(QStringLiteral("Excel"), QStringLiteral("Excel Ciktisini Once Kaydedip Sonra Goster"), QStringLiteral("0"));
     RunQueryReportSql(QStringLiteral("SATIS.RPR"), QStringLiteral("SELECT KODU, ADI FROM SATIS"), 6, QStringLiteral("Başlık"));
     EXPECT_EQ(user.texts(MessageKind::Warning),
               (QStringList{QStringLiteral("SATIS.FR3: this output is not available in this program.")}));

@@ -9,13 +9,16 @@
 #include "core/ProgramFolder.h"
 #include "data/ParameterStore.h"
 #include "data/Schema.h"
+#include "forms/TFStdAdo.h"
 #include "forms/TFStdDev.h"
 #include "forms/TableForms.h"
 #include "grid/GridTableView.h"
+#include "reportdesign/TFRPFSec.h"
 #include "reports/ReportPickerFiles.h"
 #include "reports/QueryReportRun.h"
 #include "reports/ReportWindowsSetup.h"
 #include "reports/TFRaporSec.h"
+#include "reports/TemplateFiles.h"
 #include "reports/TextReportHost.h"
 
 #include <QAction>
@@ -223,6 +226,53 @@ TEST_F(ReportPickerTest, TheFormsPrintActionOpensThePickerOnItsFolder)
     setTextReportHost(nullptr);
     EXPECT_EQ(listed, (QStringList{QStringLiteral("Fatura.FR3"), QStringLiteral("Liste.FR3")}));
     EXPECT_EQ(view.runs.size(), 1);
+}
+
+// The classic grid form's record print: the print forms listed in its file,
+// the chosen one run over the list; cancelling runs nothing.
+TEST_F(ReportPickerTest, TheClassicFormPrintsItsRecordOnTheChosenPrintForm)
+{
+    InstallReportWindows();
+    banded::setFastReportView(&view);
+    QDir().mkpath(programFolder() + QStringLiteral("FR3"));
+    banded::SaveDesignFile(banded::DefaultDesign(), programFolder() + QStringLiteral("FR3/Kart.FR3"));
+    ASSERT_TRUE(reports::WriteTextLines(AppFolder(QStringLiteral("Rpf")) + QStringLiteral("FSATISADO.TXT"),
+                                        {QStringLiteral("Fatura"), QString(), QStringLiteral("Kart")}));
+    forms::TFStdAdo classic;
+    classic.setObjectName(QStringLiteral("FSATISADO"));
+    classic.setWindowTitle(QStringLiteral("Satışlar"));
+    classic.listDataSet().setConnection(&sdm().DB);
+    classic.listDataSet().eTableName = QStringLiteral("SATIS");
+    classic.listDataSet().eOrder = QStringLiteral("SIRA");
+    classic.FormCreate();
+    classic.show();
+    ASSERT_TRUE(classic.listDataSet().locate(QStringLiteral("SIRA"), {2}));
+
+    const auto chooseAndPress = [](const char* choice, const char* button, QStringList& listed) {
+        QTimer::singleShot(0, qApp, [choice, button, &listed] {
+            auto* chooser = qobject_cast<reports::TFRPFSec*>(QApplication::activeModalWidget());
+            ASSERT_NE(chooser, nullptr);
+            for (int row = 0; row < chooser->LBForms->count(); ++row)
+                listed << chooser->LBForms->item(row)->text();
+            const QList<QListWidgetItem*> found = chooser->LBForms->findItems(QString::fromLatin1(choice), Qt::MatchExactly);
+            if (!found.isEmpty())
+                chooser->LBForms->setCurrentItem(found.first());
+            QTest::mouseClick(chooser->findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
+        });
+    };
+    QStringList listed;
+    chooseAndPress("Kart", "btnVazgec", listed);
+    classic.action(QStringLiteral("AYazdir"))->trigger();
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("Fatura"), QStringLiteral("Kart")}));
+    EXPECT_TRUE(view.runs.isEmpty());
+
+    listed.clear();
+    chooseAndPress("Kart", "btnHazirla", listed);
+    classic.action(QStringLiteral("AYazdir"))->trigger();
+    setTextReportHost(nullptr);
+    ASSERT_EQ(view.runs.size(), 1) << user.texts().join(u'|').toStdString();
+    EXPECT_EQ(view.runs[0].design, QStringLiteral("Kart.FR3"));
+    EXPECT_EQ(view.runs[0].sira, QStringLiteral("2"));
 }
 
 // The outputs of query reports that the banded reports give: the automatic
