@@ -64,7 +64,7 @@ int runExportVerb(const QStringList& arguments)
         throw UsageError{QStringLiteral("export (--sql \"SELECT ...\" | --table NAME) [--title TEXT] --out FILE.xlsx|FILE.csv")};
     if (!(sql.isEmpty() ? mayList(table) : maySelect(sql)))
         return Failed;
-    try {
+    const bool finished = data::RunShowingErrors([&] {
         data::TDDSet rows;
         rows.setConnection(&FSDM->DB);
         if (sql.isEmpty())
@@ -76,15 +76,8 @@ int runExportVerb(const QStringList& arguments)
             reports::WriteCsvFile(out, rows);
         else
             reports::WriteExportWorkbook(rows, title, reports::SheetName(title), true, out);
-        return Done;
-    } catch (const UserError& error) {
-        ui().showError(error.text());
-    } catch (const data::SilentAbort&) {
-        // the failing statement has been reported
-    } catch (const std::exception& error) {
-        ui().showError(data::errorText(error));
-    }
-    return Failed;
+    });
+    return finished ? Done : Failed;
 }
 
 } // namespace kb::cli

@@ -36,20 +36,14 @@ int runFrVerb(const QStringList& arguments)
     banded::setFastReportView(&view);
     const auto restore = qScopeGuard([] { banded::setFastReportView(nullptr); });
     data::TDDSet rows;
-    try {
+    data::RunShowingErrors([&] {
         if (!sql.isEmpty()) {
             rows.setConnection(&FSDM->DB);
             rows.setCommandText(sql);
             rows.open();
         }
         banded::RunFastReport(design, sql.isEmpty() ? nullptr : &rows);
-    } catch (const reports::TextReportError& error) {
-        ui().showError(error.text());
-    } catch (const data::SilentAbort&) {
-        // the failing statement has been reported
-    } catch (const std::exception& error) {
-        ui().showError(data::errorText(error));
-    }
+    });
     return view.written() ? Done : Failed;
 }
 

@@ -156,17 +156,10 @@ int runQueryReportVerb(const QStringList& arguments)
         setTextReportHost(nullptr);
         ClearQueryReportFilter();
     });
-    try {
+    const bool finished = data::RunShowingErrors([&] {
         RunFilteredQueryReport(fileName, *report, filter, outputItem, reports::QueryReportTitle(report->templateLines));
-        return outputs.produced() ? Done : Failed;
-    } catch (const UserError& error) {
-        ui().showError(error.text());
-    } catch (const data::SilentAbort&) {
-        // the failing statement has been reported
-    } catch (const std::exception& error) {
-        ui().showError(data::errorText(error));
-    }
-    return Failed;
+    });
+    return finished && outputs.produced() ? Done : Failed;
 }
 
 } // namespace kb::cli

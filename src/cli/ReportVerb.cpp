@@ -87,7 +87,7 @@ int runReportVerb(const QStringList& arguments)
     data::DataSet* dataSet = nullptr;
     LinesHost host(pdfFile);
     setTextReportHost(&host);
-    try {
+    data::RunShowingErrors([&] {
         if (!sql.isEmpty()) {
             rows.setConnection(&FSDM->DB);
             rows.setCommandText(sql);
@@ -96,13 +96,7 @@ int runReportVerb(const QStringList& arguments)
         }
         FSDM->ListOutputKind = pdfFile.isEmpty() ? 0 : 1;
         RunTextReport(args.first(), dataSet, dataSet);
-    } catch (const reports::TextReportError& error) {
-        ui().showError(error.text());
-    } catch (const data::SilentAbort&) {
-        // the failing statement has been reported
-    } catch (const std::exception& error) {
-        ui().showError(data::errorText(error));
-    }
+    });
     setTextReportHost(nullptr);
     if (!host.shown)
         return Failed;  // the reason has been shown

@@ -1,10 +1,9 @@
 #include "cli/Verbs.h"
 
-#include "core/UserInterface.h"
 #include "data/dataset/DataSetError.h"
+
 #include "menus/MenuCommands.h"
 #include "script/HostError.h"
-#include "script/ScriptError.h"
 
 namespace kb::cli {
 
@@ -15,16 +14,7 @@ int runScriptVerb(const QStringList& args)
     menus::menuScriptHooks().openFormClass = [](const QString&, int) {
         throw script::HostError(QStringLiteral("FCSR opens a form window, which the command-line program has none of"));
     };
-    try {
-        menus::RunMenuScript(args.first());
-        return Done;
-    } catch (const script::ScriptError& error) {
-        ui().showError(error.text());
-    } catch (const data::SilentAbort&) {
-    } catch (const std::exception& error) {
-        ui().showError(data::errorText(error));
-    }
-    return Failed;
+    return data::RunShowingErrors([&] { menus::RunMenuScript(args.first()); }) ? Done : Failed;
 }
 
 } // namespace kb::cli

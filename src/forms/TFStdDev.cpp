@@ -599,17 +599,7 @@ void TFStdDev::finish(int modalResult)
     }
 }
 
-bool TFStdDev::runGuarded(const std::function<void()>& operation)
-{
-    try {
-        operation();
-        return true;
-    } catch (const data::SilentAbort&) {
-    } catch (const std::exception& error) {
-        ui().showError(data::errorText(error));
-    }
-    return false;
-}
+bool TFStdDev::runGuarded(const std::function<void()>& operation) { return data::RunShowingErrors(operation); }
 
 void TFStdDev::reject()
 {

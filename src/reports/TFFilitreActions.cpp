@@ -37,21 +37,6 @@ const QString kTitle = QStringLiteral("Sorgu");
 const QString kLinesSection = QStringLiteral("Printer");
 const QString kLinesKey = QStringLiteral("Windows Çıktısında Satır Sayısı");
 
-// Every refusal and failure of a step is shown; the dialog stays open.
-template <typename Step>
-void guarded(Step step)
-{
-    try {
-        step();
-    } catch (const UserError& error) {
-        ShowError(error.text());
-    } catch (const data::SilentAbort&) {
-        // already reported
-    } catch (const std::exception& error) {
-        ShowError(data::errorText(error));
-    }
-}
-
 // The report file's statement runs as it is written, unchecked: changing it
 // needs the level that may give statements of its own.
 bool mayChangeStatements() { return FSDM && FSDM->UserLevel == 7; }
@@ -107,7 +92,7 @@ void TFFilitre::runReport()
     if (isTextKind(kind))
         SetStationParam(kLinesSection, kLinesKey, ESS->text().trimmed());
     const QString title = reports::QueryReportTitle(report_.templateLines);
-    guarded([&] { RunFilteredQueryReport(fileName_, report_, filter(), kind, title); });
+    data::RunShowingErrors([&] { RunFilteredQueryReport(fileName_, report_, filter(), kind, title); });
     if (isTextKind(kind))
         ESS->setText(GetStationParam(kLinesSection, kLinesKey, QStringLiteral("75")));
 }
@@ -141,7 +126,7 @@ void TFFilitre::addToMenu()
 
 void TFFilitre::openRights()
 {
-    guarded([&] { forms::OpenFormRightsEditor(fileName_); });
+    data::RunShowingErrors([&] { forms::OpenFormRightsEditor(fileName_); });
 }
 
 void TFFilitre::updateFromServer()
@@ -149,7 +134,7 @@ void TFFilitre::updateFromServer()
     if (!Confirm(QStringLiteral("Dosya Vosku Bilişim sitesinden güncellenecek. Emin misiniz?")))
         return;
     const QString name = QFileInfo(filePath_).fileName();
-    guarded([&] {
+    data::RunShowingErrors([&] {
         comms::FtpDownloadFiles(rprFolder() + QLatin1Char('\\') + name + QLatin1Char(';') + fr3Folder() + QLatin1Char('\\')
                                     + reports::QueryReportBaseName(name) + QStringLiteral(".FR3"),
                                 QString());
@@ -169,7 +154,7 @@ void TFFilitre::uploadToServer()
     const QString design = reports::QueryReportBaseName(name) + QStringLiteral(".FR3");
     if (QFileInfo::exists(banded::Fr3Path(design)))
         files += QLatin1Char(';') + fr3Folder() + QLatin1Char('\\') + design;
-    guarded([&] { comms::FtpUploadFiles(files, QString()); });
+    data::RunShowingErrors([&] { comms::FtpUploadFiles(files, QString()); });
 }
 
 void TFFilitre::pageChanged(int page)
@@ -220,7 +205,7 @@ void TFFilitre::designReport()
 {
     if (!FSDM || FSDM->UserLevel <= 5 || !users::AskOperationPassword(QStringLiteral("FR Rapor Tasarım")))
         return;
-    guarded([&] {
+    data::RunShowingErrors([&] {
         const reports::FilteredQueryReport filtered =
             reports::ApplyQueryReportFilter(report_.sql, report_.templateLines, filter());
         banded::DesignQueryReport(fileName_, PrepareQueryReportSql(filtered.sql, !FSDM->IsSqlServer));

@@ -11,6 +11,7 @@
 #include "core/UserInterface.h"
 #include "data/ParameterStore.h"
 #include "data/dataset/DataSet.h"
+#include "data/dataset/DataSetError.h"
 #include "grid/GridTableView.h"
 #include "reports/PrintQueues.h"
 #include "reports/ReportPickerFiles.h"
@@ -38,19 +39,6 @@ QPushButton* button(const char* name, const QString& caption)
 }
 
 QString printerKey() { return ComputerName() + QStringLiteral(" Std Yazıcı"); }
-
-// Every refusal and failure of a file step is shown; the list is read again.
-template <typename Step>
-void guarded(Step step)
-{
-    try {
-        step();
-    } catch (const UserError& error) {
-        ShowError(error.text());
-    } catch (const std::exception& error) {
-        ShowError(QString::fromUtf8(error.what()));
-    }
-}
 
 } // namespace
 
@@ -166,7 +154,7 @@ void TFRaporSec::runForRows(bool print)
     const QString path = selectedPath();
     if (path.isEmpty())
         return;
-    guarded([&] {
+    data::RunShowingErrors([&] {
         QList<int> rows = sources_.list ? sources_.list->selectedRecords() : QList<int>();
         if (rows.size() <= 1 && sources_.main && sources_.main->active())
             rows = {std::max(0, sources_.main->recNo() - 1)};
@@ -202,7 +190,7 @@ void TFRaporSec::copyDesign()
     const QString path = selectedPath();
     if (path.isEmpty())
         return;
-    guarded([&] { reports::CopyReportFile(path); });
+    data::RunShowingErrors([&] { reports::CopyReportFile(path); });
     refresh();
 }
 
@@ -214,7 +202,7 @@ void TFRaporSec::deleteDesign()
     if (ui().askYesNoCancel(QDir::toNativeSeparators(path) + Translated(QStringLiteral(" Silinecektir; Emin misiniz?")))
         != YesNoCancel::Yes)
         return;
-    guarded([&] { reports::MoveReportToBin(path); });
+    data::RunShowingErrors([&] { reports::MoveReportToBin(path); });
     refresh();
 }
 
@@ -229,7 +217,7 @@ void TFRaporSec::renameDesign()
     if (!answer || answer->trimmed().isEmpty() || *answer == current)
         return;
     QString renamed;
-    guarded([&] { renamed = QFileInfo(reports::RenameReportFile(sources_.folder + current, *answer)).fileName(); });
+    data::RunShowingErrors([&] { renamed = QFileInfo(reports::RenameReportFile(sources_.folder + current, *answer)).fileName(); });
     refresh();
     if (!renamed.isEmpty())
         selectDesign(renamed);
@@ -240,7 +228,7 @@ void TFRaporSec::designSelected()
     const QString path = selectedPath();
     if (path.isEmpty())
         return;
-    guarded([&] {
+    data::RunShowingErrors([&] {
         banded::TFFastReport3 host;
         host.bind(1, sources_.main);
         host.bind(2, sources_.detail);
@@ -256,7 +244,7 @@ void TFRaporSec::newDesign()
         ui().askText(QStringLiteral("Vosku"), Translated(QStringLiteral("Yeni adı")), QStringLiteral("Yeni Rapor.FR3"), false);
     if (!name || name->trimmed().isEmpty())
         return;
-    guarded([&] {
+    data::RunShowingErrors([&] {
         const QString fileName = QFileInfo(name->trimmed()).fileName();
         const QString path = sources_.folder + (QFileInfo(fileName).suffix().isEmpty() ? fileName + QStringLiteral(".FR3") : fileName);
         if (QFileInfo::exists(path))
@@ -279,7 +267,7 @@ QString TFRaporSec::relativeFolder() const
 
 void TFRaporSec::update()
 {
-    guarded([&] { comms::FtpDownloadFolder(relativeFolder(), relativeFolder()); });
+    data::RunShowingErrors([&] { comms::FtpDownloadFolder(relativeFolder(), relativeFolder()); });
     refresh();
 }
 
@@ -293,7 +281,7 @@ void TFRaporSec::upload()
     const QString expected = comms::FtpUploadCode();
     if (!code || expected.isEmpty() || *code != expected)
         return;
-    guarded([&] { comms::FtpUploadFiles(relativeFolder() + QLatin1Char('\\') + item->text(), relativeFolder()); });
+    data::RunShowingErrors([&] { comms::FtpUploadFiles(relativeFolder() + QLatin1Char('\\') + item->text(), relativeFolder()); });
     refresh();
 }
 

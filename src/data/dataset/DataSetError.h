@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <exception>
+#include <functional>
 
 namespace kb::data {
 
@@ -24,5 +25,10 @@ public:
 
 // The text of any error raised by the data layer or an engine.
 inline QString errorText(const std::exception& error) { return QString::fromUtf8(error.what()); }
+
+// Runs work the way every command of a window or verb runs: its failure is
+// shown to the person as it stands, a silent abort passes quietly. False when
+// the work did not finish.
+bool RunShowingErrors(const std::function<void()>& work);
 
 } // namespace kb::data
