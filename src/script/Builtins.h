@@ -41,6 +41,9 @@ BuiltinTable dateBuiltins();
 BuiltinTable miscBuiltins();
 BuiltinTable libraryBuiltins();
 
+// A date argument: a date-time, or a number of days as Delphi allows.
+DateTime dateArgument(const Value& value);
+
 // The named constants of the library (rfReplaceAll, mbYes, mrYes, dsEdit, ...).
 const Value* findLibraryConstant(const QString& name);
 

@@ -9,9 +9,6 @@
 
 namespace kb::script::detail {
 
-namespace {
-
-// A date argument: a date-time, or a number of days as Delphi allows.
 DateTime dateArgument(const Value& value)
 {
     if (value.type() == Value::Type::DateTime)
@@ -20,6 +17,8 @@ DateTime dateArgument(const Value& value)
         return DateTime{value.toFloat()};
     throw HostError(QStringLiteral("Type mismatch: TDateTime expected but %1 found").arg(value.typeName()));
 }
+
+namespace {
 
 Value now(Execution&, const Value*)
 {

@@ -38,15 +38,6 @@ bool hasMember(const Value& set, qint64 member)
     return false;
 }
 
-DateTime dateArgument(const Value& value)
-{
-    if (value.type() == Value::Type::DateTime)
-        return value.toDateTime();
-    if (value.isNumber())
-        return DateTime{value.toFloat()};
-    throw HostError(QStringLiteral("Type mismatch: TDateTime expected but %1 found").arg(value.typeName()));
-}
-
 Value stringReplace(Execution&, const Value* args)
 {
     QString text = args[0].toStringRef();
