@@ -4,6 +4,7 @@
 #include "admin/FormRightsRows.h"
 #include "core/UserError.h"
 #include "data/TDDSet.h"
+#include "data/dataset/DataSetError.h"
 #include "forms/TFStdDev.h"
 #include "forms/TableForms.h"
 #include "grid/GridTableView.h"
@@ -40,7 +41,21 @@ void PrepareRightsList(forms::TFStdDev& editor, const QString& caption)
         list.setConnection(&FSDM->DB);
     list.eTableName = QStringLiteral("USERD");
     list.eOrder = QStringLiteral("KODU");
+    // The name of the group (or of the user) beside its code, looked up.
+    auto* names = new data::TDDSet(&editor);
+    names->setObjectName(QStringLiteral("qGrupAdlari"));
+    if (FSDM)
+        names->setConnection(&FSDM->DB);
+    names->setCommandText(QStringLiteral("SELECT KODU, ADI FROM [USER]"));
+    data::RunShowingErrors([names] { names->open(); });
+    data::Field& groupName = list.addField(QStringLiteral("GRUPADI"), db::FieldType::String, 50, data::FieldKind::Lookup);
+    groupName.setDisplayLabel(QStringLiteral("Grup Adı"));
+    groupName.lookupDataSet = names;
+    groupName.keyField = QStringLiteral("KODU");
+    groupName.lookupKeyField = QStringLiteral("KODU");
+    groupName.lookupResultField = QStringLiteral("ADI");
     std::vector<grid::GridColumn> columns = {{QStringLiteral("KODU"), QStringLiteral("Grup Kodu"), 90},
+                                             {QStringLiteral("GRUPADI"), QStringLiteral("Grup Adı"), 140},
                                              {QStringLiteral("FORM"), QStringLiteral("Form"), 200}};
     for (const char* right : {"LISTE", "EKLE", "YENILE", "SIL", "SEC", "COGALT", "YAZDIR", "RAPOR", "DETAY"})
         columns.push_back({QString::fromLatin1(right), QString(), 60});

@@ -53,7 +53,7 @@ TEST_F(RightsEditorTest, CtrlAltYOnADialogOpensItsRightsAfterTheSystemPassword)
     dialog.show();
     user.answerText(QStringLiteral("GIZLI"));
     QString opened, caption;
-    QStringList forms, groups;
+    QStringList forms, groups, groupNames;
     withModalForm([&] { QTest::keyClick(&dialog, Qt::Key_Y, Qt::ControlModifier | Qt::AltModifier); },
                   [&](QDialog& editor) {
                       opened = editor.objectName();
@@ -62,12 +62,16 @@ TEST_F(RightsEditorTest, CtrlAltYOnADialogOpensItsRightsAfterTheSystemPassword)
                       user.answerConfirm(true);
                       trigger(editor, "mnuGruplariEkle");
                       groups = listed(editor, "KODU");
+                      groupNames = listed(editor, "GRUPADI");
                   });
     EXPECT_EQ(opened, QStringLiteral("FYetkiTDev"));
     EXPECT_EQ(caption, QStringLiteral("Çek Girişi Yetkileri"));
     EXPECT_EQ(forms, (QStringList{QStringLiteral("Çek Girişi"), QStringLiteral("Çek Girişi Menu")}));
     // The group without a row got one; the editor shows it at once.
     EXPECT_TRUE(groups.contains(QStringLiteral("RESEPSIYON")));
+    // Each row shows its group's name beside the code.
+    ASSERT_EQ(groupNames.size(), groups.size());
+    EXPECT_EQ(groupNames.at(groups.indexOf(QStringLiteral("RESEPSIYON"))), QStringLiteral("RESEPSIYON Grubu"));
     EXPECT_EQ(rightsOf(QStringLiteral("RESEPSIYON"), QStringLiteral("Çek Girişi")), QStringLiteral("111111111"));
     EXPECT_TRUE(user.texts(MessageKind::Question).contains(QStringLiteral("Listede Olmayan Gruplar Eklenecektir; Emin misiniz ?")));
 }
@@ -169,7 +173,8 @@ TEST_F(RightsEditorTest, AClassicFormsRightsOpenInTheClassicTwinWhereAClickTurns
                       QApplication::processEvents();
                       editor.listView().selectAll();
                       QTreeView& rows = editor.listView().rows();
-                      const int silColumn = editor.listView().header().logicalIndex(5);
+                      const int silColumn =
+                          editor.listView().header().logicalIndex(int(editor.visibleColumnFields().indexOf(QStringLiteral("SIL"))));
                       const QRect cell = rows.visualRect(rows.model()->index(0, silColumn));
                       QTest::mouseClick(rows.viewport(), Qt::LeftButton, Qt::ControlModifier, cell.center());
                   });

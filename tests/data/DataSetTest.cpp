@@ -417,6 +417,40 @@ TEST_F(DataSetTest, LookupFieldShowsTheOtherDataSetsValue)
     EXPECT_EQ(floorName.asString(), QStringLiteral("Zemin"));
 }
 
+TEST_F(DataSetTest, ALookupFieldBesideTheQuerysFieldsStaysAcrossReopening)
+{
+    base.exec(QStringLiteral("CREATE TABLE KATLAR (KAT INTEGER, KATADI NVARCHAR(20))"));
+    base.exec(QStringLiteral("INSERT INTO KATLAR (KAT,KATADI) VALUES (1,'Zemin'),(2,'Birinci')"));
+    DataSet floors;
+    floors.setConnection(&base.db());
+    floors.setCommandText(QStringLiteral("SELECT * FROM KATLAR"));
+    floors.open();
+    Field& floorName = rooms.addField(QStringLiteral("KATADI"), FieldType::String, 20, FieldKind::Lookup);
+    floorName.lookupDataSet = &floors;
+    floorName.keyField = QStringLiteral("KAT");
+    floorName.lookupKeyField = QStringLiteral("KAT");
+    floorName.lookupResultField = QStringLiteral("KATADI");
+    EXPECT_FALSE(rooms.hasPersistentFields());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        rooms.open();
+        // Every column of the query, then the look-up field.
+        ASSERT_EQ(rooms.fieldCount(), 8);
+        EXPECT_EQ(rooms.field(0).fieldName(), QStringLiteral("ODANO"));
+        EXPECT_EQ(rooms.field(7).fieldName(), QStringLiteral("KATADI"));
+        EXPECT_EQ(rooms.fieldByName(QStringLiteral("KATADI")).asString(), QStringLiteral("Zemin"));
+        rooms.last();
+        EXPECT_EQ(rooms.fieldByName(QStringLiteral("KATADI")).asString(), QStringLiteral("Birinci"));
+        rooms.close();
+    }
+    // The look-up field is not written back.
+    rooms.open();
+    rooms.edit();
+    rooms.fieldByName(QStringLiteral("ADI")).setValue(QStringLiteral("Ada"));
+    rooms.post();
+    EXPECT_EQ(storedName(101), QStringLiteral("Ada"));
+}
+
 TEST_F(DataSetTest, ReadOnlyDataSetRefusesChanges)
 {
     rooms.setReadOnly(true);

@@ -64,7 +64,9 @@ Field& DataSet::addField(const QString& name, db::FieldType type, int size, Fiel
         throw DataSetError(QStringLiteral("The dataset already has a field '%1'").arg(name));
     fields_.push_back(std::make_unique<Field>(*this, name, type, size, kind));
     fields_.back()->index_ = int(fields_.size()) - 1;
-    persistentFields_ = true;
+    // Look-up and calculated fields alone leave the data fields to the query.
+    if (kind == FieldKind::Data)
+        persistentFields_ = true;
     return *fields_.back();
 }
 
@@ -141,8 +143,10 @@ void DataSet::resetToInactive()
 
 void DataSet::dropDynamicFields()
 {
-    if (!persistentFields_)
-        fields_.clear();
+    if (persistentFields_)
+        return;
+    // The look-up and calculated fields stay; the query's fields go with the query.
+    std::erase_if(fields_, [](const std::unique_ptr<Field>& f) { return f->kind() == FieldKind::Data; });
 }
 
 void DataSet::bindFields(const QList<db::ColumnInfo>& columns)
@@ -155,7 +159,10 @@ void DataSet::bindFields(const QList<db::ColumnInfo>& columns)
     };
     originsKnown_ = false;
     if (!persistentFields_) {
-        columnOfField_.assign(size_t(columns.size()), -1);
+        // The query's fields first, in its order; the look-up and calculated fields after them.
+        std::vector<std::unique_ptr<Field>> extra = std::move(fields_);
+        fields_.clear();
+        columnOfField_.assign(size_t(columns.size() + qsizetype(extra.size())), -1);
         for (int c = 0; c < columns.size(); ++c) {
             // A repeated column name (a join's two IDs) gets a suffix, as ADO gives it.
             QString name = columns[c].name;
@@ -164,6 +171,10 @@ void DataSet::bindFields(const QList<db::ColumnInfo>& columns)
             fields_.push_back(std::make_unique<Field>(*this, name, columns[c].type, columns[c].size, FieldKind::Data));
             fields_.back()->index_ = c;
             bind(*fields_.back(), c);
+        }
+        for (auto& f : extra) {
+            f->index_ = int(fields_.size());
+            fields_.push_back(std::move(f));
         }
         return;
     }
