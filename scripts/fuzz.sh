@@ -36,17 +36,18 @@ mkdir -p build-fuzz/artifacts
 export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1
 failed=0
+root="$PWD"
 for name in "${targets[@]}"; do
-  work="build-fuzz/corpus/$name"
+  work="$root/build-fuzz/corpus/$name"
   mkdir -p "$work"
-  # Paths below are from build-fuzz/, where the targets run.
-  options=(-timeout=10 -rss_limit_mb=2048 -artifact_prefix="artifacts/$name-")
+  # Absolute paths: some targets change the working folder, as the program does.
+  options=(-timeout=10 -rss_limit_mb=2048 -artifact_prefix="$root/build-fuzz/artifacts/$name-")
   if [ "$corpus_only" = 1 ]; then
     options+=(-runs=0)
   else
     options+=(-max_total_time="$seconds" -print_final_stats=1)
   fi
   echo "== fuzz_$name"
-  (cd build-fuzz && ./bin/fuzz_"$name" "${options[@]}" "corpus/$name" "../fuzz/corpus/$name") || failed=1
+  (cd build-fuzz && ./bin/fuzz_"$name" "${options[@]}" "$work" "$root/fuzz/corpus/$name") || failed=1
 done
 exit "$failed"
