@@ -144,6 +144,8 @@ QComboBox* TFUser::lookupChoice(const char* name, const QString& fieldName, Reco
 {
     auto* choice = new QComboBox(page.editors());
     choice->setObjectName(QString::fromLatin1(name));
+    // Wide enough for a branch's code and name before any is listed.
+    choice->setMinimumContentsLength(28);
     data::bindLookupField(choice, dsDBG, fieldName);
     return choice;
 }
