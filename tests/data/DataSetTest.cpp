@@ -37,7 +37,24 @@ protected:
         return base.scalar(QStringLiteral("SELECT ADI FROM ODALAR WHERE ODANO = ?"), {number}).toString();
     }
 
+    // The floors table and a look-up field KATADI on the rooms showing their floor's name.
+    Field& addFloorNameLookup()
+    {
+        base.exec(QStringLiteral("CREATE TABLE KATLAR (KAT INTEGER, KATADI NVARCHAR(20))"));
+        base.exec(QStringLiteral("INSERT INTO KATLAR (KAT,KATADI) VALUES (1,'Zemin'),(2,'Birinci')"));
+        floors.setConnection(&base.db());
+        floors.setCommandText(QStringLiteral("SELECT * FROM KATLAR"));
+        floors.open();
+        Field& floorName = rooms.addField(QStringLiteral("KATADI"), FieldType::String, 20, FieldKind::Lookup);
+        floorName.lookupDataSet = &floors;
+        floorName.keyField = QStringLiteral("KAT");
+        floorName.lookupKeyField = QStringLiteral("KAT");
+        floorName.lookupResultField = QStringLiteral("KATADI");
+        return floorName;
+    }
+
     TestDatabase base;
+    DataSet floors;
     DataSet rooms;
 };
 
@@ -395,19 +412,9 @@ TEST_F(DataSetTest, PersistentFieldsAreKeptAndCheckedAtOpen)
 
 TEST_F(DataSetTest, LookupFieldShowsTheOtherDataSetsValue)
 {
-    base.exec(QStringLiteral("CREATE TABLE KATLAR (KAT INTEGER, KATADI NVARCHAR(20))"));
-    base.exec(QStringLiteral("INSERT INTO KATLAR (KAT,KATADI) VALUES (1,'Zemin'),(2,'Birinci')"));
-    DataSet floors;
-    floors.setConnection(&base.db());
-    floors.setCommandText(QStringLiteral("SELECT * FROM KATLAR"));
-    floors.open();
     rooms.addField(QStringLiteral("ODANO"), FieldType::Integer);
     rooms.addField(QStringLiteral("KAT"), FieldType::Integer);
-    Field& floorName = rooms.addField(QStringLiteral("KATADI"), FieldType::String, 20, FieldKind::Lookup);
-    floorName.lookupDataSet = &floors;
-    floorName.keyField = QStringLiteral("KAT");
-    floorName.lookupKeyField = QStringLiteral("KAT");
-    floorName.lookupResultField = QStringLiteral("KATADI");
+    Field& floorName = addFloorNameLookup();
     rooms.open();
     EXPECT_EQ(floorName.asString(), QStringLiteral("Zemin"));
     rooms.last();
@@ -419,17 +426,7 @@ TEST_F(DataSetTest, LookupFieldShowsTheOtherDataSetsValue)
 
 TEST_F(DataSetTest, ALookupFieldBesideTheQuerysFieldsStaysAcrossReopening)
 {
-    base.exec(QStringLiteral("CREATE TABLE KATLAR (KAT INTEGER, KATADI NVARCHAR(20))"));
-    base.exec(QStringLiteral("INSERT INTO KATLAR (KAT,KATADI) VALUES (1,'Zemin'),(2,'Birinci')"));
-    DataSet floors;
-    floors.setConnection(&base.db());
-    floors.setCommandText(QStringLiteral("SELECT * FROM KATLAR"));
-    floors.open();
-    Field& floorName = rooms.addField(QStringLiteral("KATADI"), FieldType::String, 20, FieldKind::Lookup);
-    floorName.lookupDataSet = &floors;
-    floorName.keyField = QStringLiteral("KAT");
-    floorName.lookupKeyField = QStringLiteral("KAT");
-    floorName.lookupResultField = QStringLiteral("KATADI");
+    addFloorNameLookup();
     EXPECT_FALSE(rooms.hasPersistentFields());
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
