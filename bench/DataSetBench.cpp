@@ -1,12 +1,11 @@
 // Opening a 100,000-row table through TDDSet and walking it, against the same
 // SELECT stepped directly with the sqlite3 API on the same file.
+#include "BenchDataFile.h"
+
 #include "data/TDDSet.h"
 #include "data/TZenvaroDB.h"
-#include "db/ConnectionString.h"
 
 #include <QDateTime>
-#include <QDir>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -19,12 +18,10 @@ constexpr int kRows = 100000;
 const char* const kTables[] = {"MISAFIR", "KONUK"};
 
 // A guest table in a temporary data folder, filled once for all runs.
-class GuestFile {
+class GuestFile : public BenchDataFile {
 public:
     GuestFile()
     {
-        if (!dir_.isValid())
-            throw std::runtime_error("no temporary folder");
         sqlite3* db = open();
         exec(db, "CREATE TABLE MISAFIR (KNO INTEGER NOT NULL PRIMARY KEY, ADI NVARCHAR(30), SOYADI NVARCHAR(30), "
                  "ODANO INTEGER, TUTAR FLOAT, GIRIS DATETIME)");
@@ -54,24 +51,6 @@ public:
         sqlite3_close(db);
     }
 
-    sqlite3* open() const
-    {
-        sqlite3* db = nullptr;
-        if (sqlite3_open(QDir(dir_.path()).filePath(QStringLiteral("HOTEL.db")).toUtf8().constData(), &db) != SQLITE_OK)
-            throw std::runtime_error("cannot open the benchmark database");
-        return db;
-    }
-
-    QString folder() const { return dir_.path(); }
-
-private:
-    static void exec(sqlite3* db, const char* sql)
-    {
-        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(db));
-    }
-
-    QTemporaryDir dir_;
 };
 
 const GuestFile& guests()
@@ -153,14 +132,6 @@ void BM_SqliteDirectToQVariant(benchmark::State& state)
 }
 BENCHMARK(BM_SqliteDirectToQVariant)->ArgName("no_dates")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void connect(kb::data::TZenvaroDB& db)
-{
-    db.setEnvironment({guests().folder(), guests().folder(), QString()});
-    db.setConnectionString(QStringLiteral("Provider=SQLOLEDB;Initial Catalog=HOTEL;Data Source=")
-                           + kb::db::kEmbeddedServerName);
-    db.open();
-}
-
 void openGuestList(kb::data::TDDSet& guestList, kb::data::TZenvaroDB& db, const benchmark::State& state)
 {
     guestList.setConnection(&db);
@@ -200,7 +171,7 @@ long long walk(kb::data::TDDSet& guestList)
 void BM_TDDSetOpenAndWalk(benchmark::State& state)
 {
     kb::data::TZenvaroDB db;
-    connect(db);
+    guests().connect(db);
     for (auto _ : state) {
         kb::data::TDDSet guestList;
         openGuestList(guestList, db, state);
@@ -214,7 +185,7 @@ BENCHMARK(BM_TDDSetOpenAndWalk)->ArgName("no_dates")->Arg(0)->Arg(1)->Unit(bench
 void BM_TDDSetOpen(benchmark::State& state)
 {
     kb::data::TZenvaroDB db;
-    connect(db);
+    guests().connect(db);
     for (auto _ : state) {
         kb::data::TDDSet guestList;
         openGuestList(guestList, db, state);
@@ -226,7 +197,7 @@ BENCHMARK(BM_TDDSetOpen)->ArgName("no_dates")->Arg(0)->Arg(1)->Unit(benchmark::k
 void BM_TDDSetWalk(benchmark::State& state)
 {
     kb::data::TZenvaroDB db;
-    connect(db);
+    guests().connect(db);
     kb::data::TDDSet guestList;
     openGuestList(guestList, db, state);
     for (auto _ : state)

@@ -6,9 +6,10 @@
 // The master band is made taller for more pages, so both counts lay out the
 // same rows.
 #include "banded/TFFastReport3.h"
+#include "BenchDataFile.h"
+
 #include "data/TDDSet.h"
 #include "data/TZenvaroDB.h"
-#include "db/ConnectionString.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -27,15 +28,11 @@ constexpr int kOrders = 10000;
 constexpr int kLinesPerOrder = 5;
 constexpr int kOrdersPerGroup = 50;
 
-class OrdersFile {
+class OrdersFile : public BenchDataFile {
 public:
     OrdersFile()
     {
-        if (!dir_.isValid())
-            throw std::runtime_error("no temporary folder");
-        sqlite3* db = nullptr;
-        if (sqlite3_open(QDir(dir_.path()).filePath(QStringLiteral("HOTEL.db")).toUtf8().constData(), &db) != SQLITE_OK)
-            throw std::runtime_error("cannot open the benchmark database");
+        sqlite3* db = open();
         exec(db, "CREATE TABLE SIPARIS (NO INTEGER NOT NULL PRIMARY KEY, GRUP NVARCHAR(10), MUSTERI NVARCHAR(30), "
                  "TUTAR FLOAT, KDV FLOAT, ISKONTO FLOAT)");
         exec(db, "CREATE TABLE SATIR (SIRA INTEGER NOT NULL PRIMARY KEY, SIPNO INT, URUN NVARCHAR(30), ADET INT, FIYAT FLOAT)");
@@ -74,16 +71,6 @@ public:
         sqlite3_close(db);
     }
 
-    QString folder() const { return dir_.path(); }
-
-private:
-    static void exec(sqlite3* db, const char* sql)
-    {
-        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(db));
-    }
-
-    QTemporaryDir dir_;
 };
 
 const OrdersFile& orders()
@@ -95,9 +82,7 @@ const OrdersFile& orders()
 struct Data {
     Data()
     {
-        db.setEnvironment({orders().folder(), orders().folder(), QString()});
-        db.setConnectionString(QStringLiteral("Provider=SQLOLEDB;Initial Catalog=HOTEL;Data Source=") + kb::db::kEmbeddedServerName);
-        db.open();
+        orders().connect(db);
         for (kb::data::TDDSet* q : {&master, &detail}) {
             q->setConnection(&db);
             q->eNotClrCT = true;

@@ -3,14 +3,14 @@
 // the ratio of the two and the process's peak memory. Run each in a process
 // of its own to see its peak:
 //   spreadsheet_export_bench --benchmark_filter=Workbook   and   Csv
+#include "BenchDataFile.h"
+
 #include "data/TDDSet.h"
 #include "data/TZenvaroDB.h"
-#include "db/ConnectionString.h"
 #include "reports/SpreadsheetExport.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <sqlite3.h>
@@ -21,15 +21,11 @@ namespace {
 
 constexpr int kRows = 100000;
 
-class SalesFile {
+class SalesFile : public BenchDataFile {
 public:
     SalesFile()
     {
-        if (!dir_.isValid())
-            throw std::runtime_error("no temporary folder");
-        sqlite3* db = nullptr;
-        if (sqlite3_open(QDir(dir_.path()).filePath(QStringLiteral("HOTEL.db")).toUtf8().constData(), &db) != SQLITE_OK)
-            throw std::runtime_error("cannot open the benchmark database");
+        sqlite3* db = open();
         exec(db, "CREATE TABLE SATIS (NO INTEGER NOT NULL PRIMARY KEY, ODANO NVARCHAR(6), ADI NVARCHAR(30), "
                  "ADET INT, FIYAT MONEY, TUTAR MONEY, KDV FLOAT, TARIH DATETIME, ACENTA NVARCHAR(20), NOTU NVARCHAR(40))");
         exec(db, "BEGIN");
@@ -60,16 +56,6 @@ public:
         sqlite3_close(db);
     }
 
-    QString folder() const { return dir_.path(); }
-
-private:
-    static void exec(sqlite3* db, const char* sql)
-    {
-        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(db));
-    }
-
-    QTemporaryDir dir_;
 };
 
 const SalesFile& sales()
@@ -81,9 +67,7 @@ const SalesFile& sales()
 struct Rows {
     Rows()
     {
-        db.setEnvironment({sales().folder(), sales().folder(), QString()});
-        db.setConnectionString(QStringLiteral("Provider=SQLOLEDB;Initial Catalog=HOTEL;Data Source=") + kb::db::kEmbeddedServerName);
-        db.open();
+        sales().connect(db);
         list.setConnection(&db);
         list.eNotClrCT = true;
         list.setCommandText(QStringLiteral("SELECT * FROM SATIS ORDER BY NO"));

@@ -2,13 +2,12 @@
 // against only reading the same rows through the same dataset: the ratio is
 // what the template work costs on top of the data, and the peak memory is
 // the process's high-water mark once the report has been made.
+#include "BenchDataFile.h"
+
 #include "data/TDDSet.h"
 #include "data/TZenvaroDB.h"
-#include "db/ConnectionString.h"
 #include "reports/TextReport.h"
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <sqlite3.h>
@@ -28,15 +27,11 @@ const QStringList kTemplate = {
 };
 
 // The sales table in a temporary data folder, filled once for all runs.
-class SalesFile {
+class SalesFile : public BenchDataFile {
 public:
     SalesFile()
     {
-        if (!dir_.isValid())
-            throw std::runtime_error("no temporary folder");
-        sqlite3* db = nullptr;
-        if (sqlite3_open(QDir(dir_.path()).filePath(QStringLiteral("HOTEL.db")).toUtf8().constData(), &db) != SQLITE_OK)
-            throw std::runtime_error("cannot open the benchmark database");
+        sqlite3* db = open();
         exec(db, "CREATE TABLE SATIS (SIRA INTEGER NOT NULL PRIMARY KEY, GRUP NVARCHAR(10), ADI NVARCHAR(30), "
                  "ADET INT, TUTAR FLOAT, KDV FLOAT)");
         exec(db, "BEGIN");
@@ -59,16 +54,6 @@ public:
         sqlite3_close(db);
     }
 
-    QString folder() const { return dir_.path(); }
-
-private:
-    static void exec(sqlite3* db, const char* sql)
-    {
-        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(db));
-    }
-
-    QTemporaryDir dir_;
 };
 
 const SalesFile& sales()
@@ -79,9 +64,7 @@ const SalesFile& sales()
 
 void openSales(kb::data::TZenvaroDB& db, kb::data::TDDSet& rows)
 {
-    db.setEnvironment({sales().folder(), sales().folder(), QString()});
-    db.setConnectionString(QStringLiteral("Provider=SQLOLEDB;Initial Catalog=HOTEL;Data Source=") + kb::db::kEmbeddedServerName);
-    db.open();
+    sales().connect(db);
     rows.setConnection(&db);
     rows.eNotClrCT = true;  // reopened for every run
     rows.setCommandText(QStringLiteral("SELECT GRUP, ADI, ADET, TUTAR, KDV FROM SATIS ORDER BY GRUP, SIRA"));
