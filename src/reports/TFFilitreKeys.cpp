@@ -3,6 +3,7 @@
 #include "data/RegionalFormats.h"
 #include "reportdesign/ReportDesigner.h"
 #include "reports/FilterValueStepping.h"
+#include "users/PasswordPrompts.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -31,7 +32,9 @@ void TFFilitre::keyPressEvent(QKeyEvent* event)
 bool TFFilitre::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == EkWhereGroup && event->type() == QEvent::MouseButtonPress) {
-        reports::OpenReportDesignerOnFile(fileName_);
+        // The designer runs statements: the same password as from the data forms.
+        if (users::AskOperationPassword(QStringLiteral("Rapor Tasarıma Giriş Şifresi")))
+            reports::OpenReportDesignerOnFile(fileName_);
         return true;
     }
     if (event->type() == QEvent::KeyPress) {

@@ -122,12 +122,18 @@ TEST_F(FilterDialogTest, PreparingShowsTheTitleTheFieldsTheKindAndTheFile)
 
     // The extra-conditions group opens the report designer on the report file.
     QString designed;
+    // The designer runs statements: it asks the design password first.
+    SetParam(QStringLiteral("Sistem"), QStringLiteral("Rapor Tasarıma Giriş Şifresi"), QStringLiteral("55"));
+    user.answerText(QStringLiteral("54"));
+    QTest::mouseClick(d.EkWhereGroup, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+    EXPECT_TRUE(designed.isEmpty());
     QTimer::singleShot(0, qApp, [&designed] {
         auto* designer = qobject_cast<reports::TFRaporTas*>(QApplication::activeModalWidget());
         ASSERT_NE(designer, nullptr);
         designed = designer->MM->toPlainText();
         designer->reject();
     });
+    user.answerText(QStringLiteral("55"));
     user.answerConfirm(true);  // closing the designer asks
     QTest::mouseClick(d.EkWhereGroup, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
     EXPECT_TRUE(designed.startsWith(QStringLiteral("SELECT KODU, ADI, ADET FROM SATIS"))) << designed.toStdString();
