@@ -41,7 +41,7 @@ TFRehber::TFRehber(QWidget* parent) : TFStdDev(parent)
                            {QStringLiteral("ISTEL"), QStringLiteral("İş Tel"), 100},
                            {QStringLiteral("EMAIL"), QStringLiteral("E-Mail"), 170},
                            {QStringLiteral("GRUBU"), QStringLiteral("Grubu"), 90},
-                           {QStringLiteral("ISADRES3"), QStringLiteral("Şehir"), 90}});
+                           {QStringLiteral("ISADRES3"), QStringLiteral("İş Adresi 3"), 110}});
     buildRecordPage();
     buildMenus();
     FormCreate();
@@ -75,10 +75,10 @@ void TFRehber::buildRecordPage()
     cbCINSIYETI = page.addChoice(QStringLiteral("CINSIYETI"), QStringLiteral("Cinsiyeti"), {}, true);
     const std::pair<const char*, const char*> firstFields[] = {
         {"GOREVI", "Görevi"},   {"FIRMA", "Firma"},        {"ISADRES", "İş Adresi"},  {"ISADRES2", "İş Adresi 2"},
-        {"ISADRES3", "İş Şehir"}, {"ISPKODU", "İş Posta Kodu"}, {"ISTEL", "İş Tel"}, {"ISTEL2", "İş Tel 2"},
+        {"ISADRES3", "İş Adresi 3"}, {"ISPKODU", "İş Posta Kodu"}, {"ISTEL", "İş Tel"}, {"ISTEL2", "İş Tel 2"},
         {"ISTEL3", "İş Tel 3"}, {"ISFAXNO", "İş Fax"},     {"CEPTEL", "Cep Tel"},     {"ARACTEL", "Araç Tel"},
         {"EMAIL", "E-Mail"},    {"WEB", "Web"},            {"VD", "Vergi Dairesi"},   {"VDNO", "Vergi No"},
-        {"EVADRES", "Ev Adresi"}, {"EVADRES2", "Ev Adresi 2"}, {"EVADRES3", "Ev Şehir"}, {"EVPKODU", "Ev Posta Kodu"},
+        {"EVADRES", "Ev Adresi"}, {"EVADRES2", "Ev Adresi 2"}, {"EVADRES3", "Ev Adresi 3"}, {"EVPKODU", "Ev Posta Kodu"},
         {"EVTEL", "Ev Tel"},    {"EVFAX", "Ev Fax"},       {"BABAADI", "Baba Adı"},   {"DTARIHI", "Doğum Tarihi"},
         {"DYERI", "Doğum Yeri"}};
     for (const auto& [field, label] : firstFields)

@@ -87,10 +87,13 @@ bool TFStdDev::keyPreview(QKeyEvent& event, QWidget* target)
         return true;
     }
     if (mods == (Qt::ShiftModifier | Qt::ControlModifier) && (key == Qt::Key_F12 || key == Qt::Key_F11)) {
-        if (key == Qt::Key_F11)
-            runGuarded([] { OpenRegisteredForm(QStringLiteral("TFRehber"), ListMode, false, QString()); });
-        else
+        // The address book itself stays as it is: opening it again would free it under its own key.
+        if (key == Qt::Key_F11) {
+            if (objectName() != QLatin1String("FRehber"))
+                runGuarded([] { OpenRegisteredForm(QStringLiteral("TFRehber"), ListMode, false, QString()); });
+        } else {
             ShowNotYetAvailable(QStringLiteral("Calc.Exe"));
+        }
         return true;
     }
     if (mods == Qt::ControlModifier && key == Qt::Key_Delete)

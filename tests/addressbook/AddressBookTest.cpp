@@ -25,6 +25,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 
 namespace kb::test {
 namespace {
@@ -241,6 +242,19 @@ TEST_F(AddressBookTest, EveryWayToTheAddressBookAsksTheSystemPassword)
     });
     forms::OpenRegisteredForm(QStringLiteral("TFRehber"), forms::ListMode, true, QString());
     EXPECT_TRUE(opened);
+
+    // Shift+Ctrl+F11 on a data form opens it as a window, after the password too.
+    auto guests = openForm(QStringLiteral("FKisiler"), QStringLiteral("KISILER"));
+    user.clear();
+    user.answerText(QStringLiteral("SIR"));
+    QTest::keyClick(guests.get(), Qt::Key_F11, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(user.texts(MessageKind::Plain).size() + user.unansweredQuestions(), 0);
+    std::unique_ptr<QWidget> book;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (qobject_cast<addressbook::TFRehber*>(widget))
+            book.reset(widget);
+    ASSERT_NE(book, nullptr);
+    EXPECT_TRUE(book->isVisible());
 }
 
 } // namespace
