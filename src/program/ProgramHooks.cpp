@@ -1,5 +1,6 @@
 #include "program/ProgramHooks.h"
 
+#include "addressbook/AddressBookForms.h"
 #include "admin/AdminForms.h"
 #include "forms/FormHooks.h"
 #include "forms/TableForms.h"
@@ -42,6 +43,7 @@ void InstallProgramHooks()
     TFormML::openRightsEditor = [](QWidget& form) { forms::OpenFormRightsEditor(form.windowTitle()); };
 
     admin::RegisterAdminForms();
+    addressbook::RegisterAddressBookForms();
 
     menus::InstallMenuAndScriptHooks();
     forms::formMenuHook().designMenu = menus::MenuOlustur;
