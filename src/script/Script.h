@@ -13,6 +13,8 @@
 
 namespace kb::script {
 
+class Debugger;
+
 struct ScriptOptions {
     // Delphi's default: "a and b" skips b when a is False. Off evaluates both
     // sides always, as the form scripts' engine is set up.
@@ -43,6 +45,9 @@ struct CallOptions {
     // What "inherited" runs: the own handler of the event being called.
     // Without one, "inherited" does nothing.
     std::function<void()> inherited;
+    // Watches every statement and may pause the script (the script window).
+    // Without one, statements cost nothing more.
+    Debugger* debugger = nullptr;
 };
 
 // A script compiled once against a host: its global variables keep their
