@@ -6,7 +6,7 @@
 
 namespace kb::script {
 
-Debugger::Debugger(PauseHandler onPause) : onPause_(std::move(onPause)) {}
+Debugger::Debugger(PauseHandler onPause, Output output) : onPause_(std::move(onPause)), output_(std::move(output)) {}
 
 void Debugger::toggleBreakpoint(int line)
 {

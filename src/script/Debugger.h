@@ -54,7 +54,8 @@ enum class DebugStep {
 class Debugger {
 public:
     using PauseHandler = std::function<void(const PausedScript&)>;
-    explicit Debugger(PauseHandler onPause);
+    using Output = std::function<void(const QString& text)>;
+    explicit Debugger(PauseHandler onPause, Output output = {});
     Debugger(const Debugger&) = delete;
     Debugger& operator=(const Debugger&) = delete;
 
@@ -80,11 +81,18 @@ public:
     void attach() { ++active_; }
     void detach();
     bool atStatement(const PausedScript& script);
+    // What Writeln and ShowMessage of the scripts write (the console).
+    void write(const QString& text) const
+    {
+        if (output_)
+            output_(text);
+    }
 
 private:
     bool shouldPause(const DebugPlace& at);
 
     PauseHandler onPause_;
+    Output output_;
     QSet<int> breakpoints_;
     DebugStep step_ = DebugStep::Run;
     int targetLine_ = 0;

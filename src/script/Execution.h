@@ -67,6 +67,8 @@ public:
     void runMain(const Stmt& main);
 
     void runInherited() const;
+    // Writeln's text for the debugger's console, when one watches.
+    void write(const QString& text) const;
 
     ScriptError error(ScriptError::Kind kind, const Frame& frame, SourcePos pos, const QString& message) const;
 
@@ -109,7 +111,7 @@ private:
     std::size_t maxStackBytes_;
     std::function<void()> inherited_;
     std::function<void()> poll_;
-    Debugger* debugger_;
+    std::shared_ptr<Debugger> debugger_;
     // The step count at which tick takes the slow path, and the next poll's.
     qint64 checkAt_ = 0;
     qint64 nextPoll_ = 0;

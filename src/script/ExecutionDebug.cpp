@@ -52,6 +52,12 @@ void Execution::debugBody(Frame& frame, const Stmt& body)
     debugStop(frame, body.pos());
 }
 
+void Execution::write(const QString& text) const
+{
+    if (debugger_)
+        debugger_->write(text);
+}
+
 void Execution::debugStop(Frame& frame, SourcePos pos)
 {
     const PausedAt paused(program_, frame,

@@ -45,9 +45,10 @@ struct CallOptions {
     // What "inherited" runs: the own handler of the event being called.
     // Without one, "inherited" does nothing.
     std::function<void()> inherited;
-    // Watches every statement and may pause the script (the script window).
+    // Watches every statement and may pause the script (the script window);
+    // shared, so that a window closed under a paused script leaves it whole.
     // Without one, statements cost nothing more.
-    Debugger* debugger = nullptr;
+    std::shared_ptr<Debugger> debugger;
 };
 
 // A script compiled once against a host: its global variables keep their
