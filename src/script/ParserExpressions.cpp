@@ -377,8 +377,13 @@ ExprPtr Parser::resolveName(const Token& name, std::optional<ExprList> args)
         withNames_.emplace_back(name.text, name.pos);
         return std::make_unique<WithMemberExpr>(name.pos, withHolders_, name.text, std::move(args));
     }
-    if (watch_)
+    if (watch_) {
+        // The routines declared inside routines are not in a watch's scope, but they are no unknown names.
+        for (const auto& nested : std::as_const(program_.nestedRoutines))
+            if (nested->name.compare(name.text, Qt::CaseInsensitive) == 0)
+                fail(name.pos, QStringLiteral("A watch cannot call the script's routine '%1'").arg(name.text));
         fail(name.pos, QStringLiteral("Unknown identifier '%1'").arg(name.text));
+    }
     // Not known yet: a routine declared further down, checked once the script is read.
     auto stub = std::make_shared<Routine>();
     stub->name = name.text;

@@ -365,8 +365,6 @@ TEST_F(FormScriptDebugTest, TheClickPausesInTheFormsEventAndTheFormStaysUp)
             locals = session.locals();
             form.close();
             formStayed = form.isVisible() && !form.grab().isNull();
-            if (const char* dir = std::getenv("KB_DEBUG_SHOTS"))
-                window.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("debugger-paused.png")));
             session.key(Qt::Key_F8);
         },
         [&] {
@@ -396,6 +394,90 @@ TEST_F(FormScriptDebugTest, AScriptThatDoesNotCompileKeepsTheFormsScriptOut)
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_TRUE(edit->text().isEmpty()) << "no script runs the click";
     EXPECT_FALSE(designer->hasScript());
+}
+
+// Pictures of the debugger paused for a person to look at: written only when
+// the environment variable KB_DEBUG_SCREENSHOTS names a folder.
+class DebugScreenshotTest : public FormScriptDebugTest {
+protected:
+    void SetUp() override
+    {
+        folder_ = qEnvironmentVariable("KB_DEBUG_SCREENSHOTS");
+        if (folder_.isEmpty())
+            GTEST_SKIP() << "KB_DEBUG_SCREENSHOTS is not set";
+    }
+
+    void save(QWidget& window, const char* name) const
+    {
+        EXPECT_TRUE(window.grab().save(QDir(folder_).filePath(QLatin1String(name))));
+    }
+
+private:
+    QString folder_;
+};
+
+TEST_F(DebugScreenshotTest, TheDebuggerPausedOnABreakpointWithWatches)
+{
+    TFDebugForm window;
+    window.resize(1100, 700);
+    showActive(window);
+    DebugSession session(window);
+    window.setScriptText(QStringLiteral(R"(var Total: Integer;
+    Rooms: TStringList;
+
+function Nights(Room: string; Count: Integer): string;
+var Text: string;
+begin
+  Text := Format('%s: %d gece', [Room, Count]);
+  Result := Text;
+end;
+
+procedure onFormBeforeShow;
+var i: Integer;
+begin
+  Rooms := TStringList.Create;
+  for i := 1 to 5 do
+  begin
+    Total := Total + i * 2;
+    Rooms.Add(Nights(IntToStr(100 + i), i));
+    Writeln(Rooms[i - 1]);
+  end;
+end;
+
+begin
+  onFormBeforeShow;
+end.)"));
+    window.Editor->goToLine(18);
+    session.key(Qt::Key_F5);
+    for (const char* watch : {"Total", "i", "Rooms.Count", "Total > 10", "Nights"})
+        typeWatch(window, QLatin1String(watch));
+    // The third round, with some output in the console.
+    const auto onward = [&] { session.key(Qt::Key_F9); };
+    session.atPauses({onward, onward, [&] {
+                          save(window, "debugger-paused-on-breakpoint.png");
+                          session.key(Qt::Key_F2, Qt::ControlModifier);
+                      }});
+    session.key(Qt::Key_F9);
+    EXPECT_EQ(session.lines, (QList<int>{18, 18, 18}));
+}
+
+TEST_F(DebugScreenshotTest, AFormsScriptPausedInTheClick)
+{
+    TFDebugForm window(*designer);
+    window.resize(1000, 600);
+    showActive(window);
+    DebugSession session(window);
+    window.Editor->goToLine(5);
+    session.key(Qt::Key_F5);
+    typeWatch(window, QStringLiteral("Note"));
+    typeWatch(window, QStringLiteral("edtNot.Text"));
+    session.key(Qt::Key_F9);
+    session.atPauses({[&] {
+        save(window, "debugger-form-event.png");
+        session.key(Qt::Key_F9);
+    }});
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(session.lines, QList<int>{5});
 }
 
 } // namespace
