@@ -82,7 +82,8 @@ TFDebugForm::~TFDebugForm()
     // A paused script ends; the debugger it holds outlives this window.
     if (paused()) {
         debugger_->resume(script::DebugStep::Reset);
-        pauseLoop_->quit();
+        if (pauseLoop_)
+            pauseLoop_->quit();
     }
 }
 

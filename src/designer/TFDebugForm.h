@@ -143,6 +143,8 @@ private:
     // The loop a paused script waits in, and the script while it waits.
     QPointer<QEventLoop> pauseLoop_;
     const script::PausedScript* pausedScript_ = nullptr;
+    // Set when the paused script was told to go on, even before its loop started.
+    bool resumeAsked_ = false;
     // The run started here (a command) is in progress.
     bool commandRunning_ = false;
     // Closing was asked for during a run: the window goes once the run has ended.

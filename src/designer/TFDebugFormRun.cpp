@@ -67,6 +67,7 @@ void TFDebugForm::resetScript()
         return;
     stopRequested_ = true;
     debugger_->resume(DebugStep::Reset);
+    resumeAsked_ = true;
     if (pauseLoop_)
         pauseLoop_->quit();
 }
@@ -80,7 +81,9 @@ bool TFDebugForm::go(DebugStep how)
 {
     if (paused()) {
         debugger_->resume(how, Editor->cursorLine());
-        pauseLoop_->quit();
+        resumeAsked_ = true;
+        if (pauseLoop_)
+            pauseLoop_->quit();
         return true;
     }
     if (running())
@@ -151,6 +154,10 @@ void TFDebugForm::showFailure(const std::exception& error)
 void TFDebugForm::pausedAt(const script::PausedScript& script)
 {
     const script::DebugPlace& place = script.place();
+    QEventLoop loop;
+    pauseLoop_ = &loop;
+    pausedScript_ = &script;
+    resumeAsked_ = false;
     Editor->setCurrentLine(place.line);
     refreshWatches(&script);
     showLocals(&script);
@@ -162,12 +169,10 @@ void TFDebugForm::pausedAt(const script::PausedScript& script)
         raise();
         activateWindow();
     }
-    emit debugPaused(place.line);
-    QEventLoop loop;
-    pauseLoop_ = &loop;
-    pausedScript_ = &script;
     const QPointer<TFDebugForm> self(this);
-    loop.exec();
+    emit debugPaused(place.line);
+    if (self && !resumeAsked_)
+        loop.exec();
     // The window may have gone while the script waited; its destructor reset the run.
     if (!self)
         return;
