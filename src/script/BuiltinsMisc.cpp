@@ -12,7 +12,7 @@ namespace {
 Value showMessage(Execution& exec, const Value* args)
 {
     const QString text = textOf(args[0], exec.formats());
-    exec.write(text);
+    exec.write(text + QLatin1Char('\n'));
     kb::ui().showMessage(text);
     return {};
 }

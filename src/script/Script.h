@@ -67,7 +67,7 @@ struct CallOptions {
 // floats, booleans, dates, static and dynamic arrays, records, sets in "in",
 // TStringList, host objects with indexed and default properties, and the
 // usual RTL routines (IntToStr, Copy, Format, StringReplace, DecodeDate,
-// MessageDlg, ...).
+// MessageDlg, ...); Writeln and Write write into a debugger's console (CallOptions::debugger).
 class Script {
 public:
     Script(const QString& source, std::shared_ptr<const ScriptHost> host, ScriptOptions options = {});

@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -161,6 +162,25 @@ TEST_F(DebugFormTest, ABreakpointInALoopStopsEveryRound)
     EXPECT_EQ(session.lines, (QList<int>{5, 5, 5}));
     EXPECT_EQ(sums, (QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("3")}));
     EXPECT_EQ(window.Console->toPlainText(), QStringLiteral("Script finished"));
+}
+
+TEST_F(DebugFormTest, AClickInTheGutterTogglesTheBreakpointOfItsLine)
+{
+    window.setScriptText(QStringLiteral("begin\n  ShowMessage('bir');\n  ShowMessage('iki');\nend."));
+    QWidget* gutter = window.Editor->findChild<QWidget*>(QStringLiteral("Gutter"));
+    ASSERT_NE(gutter, nullptr);
+    const QRect third = window.Editor->cursorRect(QTextCursor(window.Editor->document()->findBlockByNumber(2)));
+    const QPoint onThird(gutter->width() / 2, third.center().y());
+    QTest::mouseClick(gutter, Qt::LeftButton, {}, onThird);
+    EXPECT_EQ(window.Editor->breakpoints(), QSet<int>{3});
+    session.atPauses({[&] { session.key(Qt::Key_F9); }});
+    session.key(Qt::Key_F9);
+    EXPECT_EQ(session.lines, QList<int>{3});
+    EXPECT_EQ(window.Console->toPlainText(), QStringLiteral("bir\niki\nScript finished"))
+        << "ShowMessage writes into the console too";
+    EXPECT_EQ(user.texts(), (QStringList{QStringLiteral("bir"), QStringLiteral("iki")}));
+    QTest::mouseClick(gutter, Qt::LeftButton, {}, onThird);
+    EXPECT_TRUE(window.Editor->breakpoints().isEmpty());
 }
 
 TEST_F(DebugFormTest, ABreakpointSetWhileALoopRunsStopsItThereAndResetEndsIt)
