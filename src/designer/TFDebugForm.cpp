@@ -323,11 +323,13 @@ bool TFDebugForm::askToTerminate()
     return true;
 }
 
-void TFDebugForm::closeWhenIdle()
+void TFDebugForm::closeWhenIdle(bool accepted)
 {
     // The reset run unwinds first (out of its pause and the event it ran in).
     if (running())
-        QTimer::singleShot(10, this, &TFDebugForm::closeWhenIdle);
+        QTimer::singleShot(10, this, [this, accepted] { closeWhenIdle(accepted); });
+    else if (accepted)
+        accept();
     else
         close();
 }
@@ -337,7 +339,7 @@ void TFDebugForm::closeEvent(QCloseEvent* event)
     if (running()) {
         event->ignore();
         if (askToTerminate())
-            QTimer::singleShot(0, this, &TFDebugForm::closeWhenIdle);
+            QTimer::singleShot(0, this, [this] { closeWhenIdle(false); });
         return;
     }
     QDialog::closeEvent(event);
@@ -345,9 +347,10 @@ void TFDebugForm::closeEvent(QCloseEvent* event)
 
 void TFDebugForm::accept()
 {
+    // OK keeps the edited text: the window is accepted once the run has ended.
     if (running()) {
         if (askToTerminate())
-            QTimer::singleShot(0, this, &TFDebugForm::closeWhenIdle);
+            QTimer::singleShot(0, this, [this] { closeWhenIdle(true); });
         return;
     }
     QDialog::accept();
@@ -357,7 +360,7 @@ void TFDebugForm::reject()
 {
     if (running()) {
         if (askToTerminate())
-            QTimer::singleShot(0, this, &TFDebugForm::closeWhenIdle);
+            QTimer::singleShot(0, this, [this] { closeWhenIdle(false); });
         return;
     }
     QDialog::reject();

@@ -120,7 +120,8 @@ private:
     // A message on a line of its own in the console; write() continues the text.
     void consoleMessage(const QString& text);
     void write(const QString& text);
-    void closeWhenIdle();
+    // Closes (or, for OK, accepts) once the reset run has unwound.
+    void closeWhenIdle(bool accepted);
 
     // TFDebugFormRun.cpp
     void createDebugger();

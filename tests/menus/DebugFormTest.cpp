@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -270,6 +271,21 @@ TEST_F(DebugFormTest, ClosingWhilePausedAsksAndEndsTheRunCleanly)
     EXPECT_TRUE(window.Console->toPlainText().endsWith(QStringLiteral("Script stopped by the user")));
     EXPECT_FALSE(window.running());
     QTRY_VERIFY(!window.isVisible());
+}
+
+TEST_F(DebugFormTest, OkWhilePausedEndsTheRunAndKeepsTheEditedText)
+{
+    window.setScriptText(kAddScript);
+    session.atPauses({[&] {
+        user.answerConfirm(true);
+        window.Editor->appendPlainText(QStringLiteral("// düzeltildi"));
+        window.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    }});
+    session.key(Qt::Key_F7);
+    QTRY_VERIFY(!window.isVisible());
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_TRUE(window.scriptText().endsWith(QStringLiteral("// düzeltildi")));
+    EXPECT_EQ(user.texts(), QStringList(QStringLiteral("Script debug session in progress. Terminate?")));
 }
 
 TEST_F(DebugFormTest, RunningACommandUsesTheMenuFunctions)
