@@ -144,7 +144,8 @@ void TFDebugForm::showFailure(const std::exception& error)
         consoleMessage(data::errorText(error));
         return;
     }
-    consoleMessage(scriptError->text());
+    // A failure without a place (the form's script busy) is its message alone.
+    consoleMessage(scriptError->line() > 0 ? scriptError->text() : scriptError->message());
     if (scriptError->line() > 0) {
         Editor->goToLine(scriptError->line(), scriptError->column());
         Editor->setFocus();
