@@ -128,6 +128,7 @@ void TZenvaroDesigner::LoadScript(const QString& source, const QString& scriptEv
     bindings_.releaseAll();
     script_.reset();
     source_ = source;
+    scriptEvents_ = scriptEvents;
     if (source.trimmed().isEmpty())
         return;
     try {
