@@ -3,7 +3,6 @@
 #include "designer/DesignClasses.h"
 
 #include "data/dataset/DataSet.h"
-#include "data/dataset/DataSource.h"
 #include "data/dataset/widgets/FieldBinding.h"
 #include "db/FieldType.h"
 
@@ -68,10 +67,9 @@ ControlDescription DescribeControl(const QWidget& control)
         r.caption = label->text();
     else if (const auto* button = qobject_cast<const QAbstractButton*>(&control))
         r.caption = button->text();
+    r.dataSourceName = BoundDataSourceName(control);
     if (const auto* binding = control.findChild<data::FieldBinding*>(QString(), Qt::FindDirectChildrenOnly)) {
         r.fieldName = binding->fieldName();
-        if (const data::DataSource* source = binding->dataSource())
-            r.dataSourceName = source->objectName();
         if (const data::Field* field = binding->field()) {
             d.fieldClass = FieldClassName(int(field->dataType()));
             d.fieldSize = field->size();

@@ -23,6 +23,7 @@
 namespace kb::designer {
 namespace {
 
+constexpr char kDataSource[] = "kbDataSource";
 constexpr char kListSource[] = "kbListSource";
 constexpr char kListField[] = "kbListField";
 constexpr char kKeyField[] = "kbKeyField";
@@ -90,8 +91,10 @@ data::DataSet* listOf(QWidget& form, QWidget& control, const LayoutRow& row, dat
 void bind(QWidget& form, QWidget& control, const LayoutRow& row, data::TZenvaroDB* connection)
 {
     data::DataSource* source = row.dataSourceName.isEmpty() ? nullptr : form.findChild<data::DataSource*>(row.dataSourceName);
-    // New settings replace the old binding and items.
+    // New settings replace the old binding and items; the source is kept
+    // even while no field is chosen.
     qDeleteAll(control.findChildren<data::FieldBinding*>(Qt::FindDirectChildrenOnly));
+    control.setProperty(kDataSource, row.dataSourceName);
     if (auto* box = qobject_cast<QComboBox*>(&control)) {
         box->clear();
         if (IsLookupClass(row.className)) {
@@ -197,6 +200,14 @@ QString NewComponentName(const QObject& form, const QString& className)
             return name;
     }
     return base;
+}
+
+QString BoundDataSourceName(const QWidget& control)
+{
+    if (const auto* binding = control.findChild<data::FieldBinding*>(QString(), Qt::FindDirectChildrenOnly);
+        binding && binding->dataSource())
+        return binding->dataSource()->objectName();
+    return control.property(kDataSource).toString();
 }
 
 LookupSettings LookupSettingsOf(const QWidget& control)

@@ -51,6 +51,9 @@ QString NewComponentName(const QObject& form, const QString& className);
 // and data source of the form. Throws DataSetError when the list cannot open.
 void ApplyDataSettings(QWidget& form, QWidget& control, const LayoutRow& row, data::TZenvaroDB* connection);
 
+// The data source a control is bound to, or was given without a field yet.
+QString BoundDataSourceName(const QWidget& control);
+
 // What a look-up combo box was bound to: its list's data source, list and
 // key fields, and the list dataset itself (null when it has none).
 struct LookupSettings {
