@@ -6,6 +6,10 @@
 #include "designer/DesignSurface.h"
 #include "designer/TFFieldList.h"
 #include "designer/TFObjectInspector.h"
+#include "designer/TFToolForm.h"
+#include "designer/ControlDescription.h"
+#include "designer/DesignDataSources.h"
+#include "db/FieldType.h"
 
 #include "data/dataset/widgets/FieldBinding.h"
 
@@ -189,6 +193,23 @@ TEST_F(DesignCommandsTest, FieldsDroppedFromTheFieldListBecomeEditorsForTheirTyp
     ASSERT_NE(memo, nullptr);
     EXPECT_EQ(fieldOf(memo), QStringLiteral("ADI"));
     EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("cxLabel2")), nullptr);
+}
+
+TEST_F(DesignCommandsTest, EveryClassThePaletteAndTheFieldListMakeIsReplayedAsItself)
+{
+    QStringList classes;
+    for (const auto& page : designer::TFToolForm::palettePages())
+        classes << page.second;
+    for (int type = int(db::FieldType::String); type <= int(db::FieldType::DateTime); ++type)
+        if (const QString editor = designer::FieldEditorClass(type); !editor.isEmpty())
+            classes << editor;
+    for (const QString& className : std::as_const(classes)) {
+        SCOPED_TRACE(className.toStdString());
+        EXPECT_TRUE(designer::IsCreatableClass(className));
+        QWidget* made = area->createControl(className, QRect(200, 200, 50, 20));
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(designer::DescribeControl(*made).row.className, className);
+    }
 }
 
 } // namespace
