@@ -5,6 +5,8 @@
 #include "designer/DesignDataSources.h"
 #include "designer/DesignSession.h"
 #include "designer/DesignSurface.h"
+#include "designer/EventLines.h"
+#include "designer/TFDebugForm.h"
 #include "designer/LayoutReplay.h"
 #include "designer/TZenvaroDesigner.h"
 #include "designer/TfrmNewDataSource.h"
@@ -190,6 +192,13 @@ void TFObjectInspector::refresh()
             addRow(QStringLiteral("ListFieldNames"), choiceEditor(QStringLiteral("ListFieldNames"), listFields, r.listField, true));
             addRow(QStringLiteral("KeyFieldNames"), choiceEditor(QStringLiteral("KeyFieldNames"), listFields, r.keyField, true));
         }
+        if (single) {
+            // The events: the script's routines to choose from, or a name to type.
+            QStringList routines = ScriptRoutineNames(session_.scriptWindow().scriptText());
+            routines.prepend(QString());
+            for (const QString& event : ControlEventNames(control))
+                addRow(event, choiceEditor(event, routines, BoundRoutine(session_.scriptEvents, r.objectName, event), true));
+        }
     }
     Grid->resizeRowsToContents();
     refreshing_ = false;
@@ -208,6 +217,7 @@ bool TFObjectInspector::rename(QWidget& control, const QString& name)
     }
     // The row of the old name goes at the next save; the control is saved under its new name.
     session_.forgetRow(control.objectName());
+    session_.scriptEvents = WithComponentRenamed(session_.scriptEvents, control.objectName(), name);
     control.setObjectName(name);
     return true;
 }
@@ -292,6 +302,10 @@ bool TFObjectInspector::setValue(const QString& property, const QString& value)
                 r.setHeight(qMax(4, number));
             control->setGeometry(r);
         }
+    } else if (property.startsWith(QLatin1String("On"))) {
+        done = selected.size() == 1 && ControlEventNames(*selected.first()).contains(property);
+        if (done)
+            session_.scriptEvents = WithEventBinding(session_.scriptEvents, selected.first()->objectName(), property, value);
     } else {
         done = selected.size() == 1 && bindingChanged(*selected.first(), property, value);
     }

@@ -13,8 +13,10 @@ class DesignSession;
 // size of all of them; name, caption, data source and field, combo items and
 // look-up list of one). DataSource and ListSource offer the form's data
 // sources and "<Yeni Veri Kaynağı>", DataField the bound dataset's fields and
-// "<Yeni Alan>", ListFieldNames and KeyFieldNames the list's fields. Each
-// value is an editor named "prop" + the property's name.
+// "<Yeni Alan>", ListFieldNames and KeyFieldNames the list's fields; the
+// control's events (OnClick, OnChange, ...) the script's routines, written
+// into the form's event lines. Each value is an editor named "prop" + the
+// property's name.
 class TFObjectInspector : public QWidget {
     Q_OBJECT
 

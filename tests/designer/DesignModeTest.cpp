@@ -5,6 +5,7 @@
 
 #include "designer/DesignSession.h"
 #include "designer/DesignSurface.h"
+#include "designer/EventLines.h"
 #include "designer/TFDebugForm.h"
 #include "designer/TFObjectInspector.h"
 #include "designer/TFToolForm.h"
@@ -191,6 +192,48 @@ TEST_F(DesignModeTest, OnlyOneFormIsInDesignModeAndTheScriptWindowsTextIsSavedAn
     EXPECT_EQ(first->findChild<DesignSurface*>(), nullptr);
     EXPECT_EQ(scalar(QStringLiteral("SELECT FSCRIPT FROM FORMLAR WHERE FORMADI='FKisi'")).toString(),
               QStringLiteral("procedure onFormBeforeClose;\nbegin\nend;\n"));
+}
+
+TEST_F(DesignModeTest, AnEventChosenInTheInspectorIsSavedAndRunsOnceDesignModeEnds)
+{
+    auto form = openKisi();
+    DesignSession* session = design(*form);
+    ASSERT_NE(session, nullptr);
+    session->scriptWindow().setScriptText(QStringLiteral("procedure Tikla(Sender: Variant);\nbegin\n  ShowMessage('tık');\nend;\n"));
+    QWidget* button = surface(*session).createControl(QStringLiteral("TBitBtn"), QRect(10, 60, 75, 25));
+    ASSERT_TRUE(session->inspector().propertyNames().contains(QStringLiteral("OnClick")));
+    ASSERT_TRUE(session->inspector().setValue(QStringLiteral("OnClick"), QStringLiteral("Tikla")));
+    // Renaming the button takes its binding along.
+    ASSERT_TRUE(session->inspector().setValue(QStringLiteral("Name"), QStringLiteral("btnTikla")));
+    EXPECT_FALSE(session->inspector().setValue(QStringLiteral("Name"), QStringLiteral("edtADI")));
+    ASSERT_TRUE(session->save());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SCRIPTEVENTS FROM FORMLAR WHERE FORMADI='FKisi'")).toString(),
+              QStringLiteral("btnTikla,OnClick,Tikla"));
+    EXPECT_EQ(detail(QStringLiteral("btnTikla"), QStringLiteral("CLASSNAME")).toString(), QStringLiteral("TBitBtn"));
+
+    // While designed, a click selects; afterwards it runs the routine.
+    QTest::mouseClick(&surface(*session), Qt::LeftButton, Qt::NoModifier, QPoint(20, 70));
+    user.clear();
+    session->toolForm().close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(DesignSession::active(), nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(user.texts(), QStringList{QStringLiteral("tık")});
+}
+
+TEST(EventLinesTest, BindingsAreSetReplacedRemovedAndFollowRenames)
+{
+    const QString lines = QStringLiteral("tDBG,BeforePost,Kontrol\r\nbtnTamam,OnClick,Tamam\r\n");
+    EXPECT_EQ(designer::BoundRoutine(lines, QStringLiteral("BTNTAMAM"), QStringLiteral("onclick")), QStringLiteral("Tamam"));
+    EXPECT_EQ(designer::WithEventBinding(lines, QStringLiteral("btnTamam"), QStringLiteral("OnClick"), QStringLiteral("Onayla")),
+              QStringLiteral("tDBG,BeforePost,Kontrol\r\nbtnTamam,OnClick,Onayla"));
+    EXPECT_EQ(designer::WithEventBinding(lines, QStringLiteral("btnTamam"), QStringLiteral("OnClick"), QString()),
+              QStringLiteral("tDBG,BeforePost,Kontrol"));
+    EXPECT_EQ(designer::WithComponentRenamed(lines, QStringLiteral("btnTamam"), QStringLiteral("btnOk")),
+              QStringLiteral("tDBG,BeforePost,Kontrol\r\nbtnOk,OnClick,Tamam"));
+    EXPECT_EQ(designer::ScriptRoutineNames(QStringLiteral("procedure A;\nbegin end;\n  FUNCTION B(X: Integer): Integer;\n"
+                                                          "// procedure C;\nprocedure a;")),
+              (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
 }
 
 } // namespace
