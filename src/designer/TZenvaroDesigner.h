@@ -65,6 +65,17 @@ public:
     // its routines; null ends that.
     void setDebugger(std::shared_ptr<script::Debugger> debugger) { debugger_ = std::move(debugger); }
 
+    // Switches the form into design mode (the tool window and the inspector
+    // shown when Show); nothing when it is already designed. Only one form is
+    // designed at a time: another form's design mode is closed first (with its
+    // question), and stays when the person keeps it. The callers check the
+    // gates first (StartFormDesign). Defined with design mode (DesignSession.cpp).
+    void StartDesign(bool show = true);
+
+    QWidget& form() const { return form_; }
+    // The event lines loaded last (SCRIPTEVENTS).
+    const QString& scriptEvents() const { return scriptEvents_; }
+
     // Calls the routine when the script declares it. Its error is shown and
     // the form goes on; false then.
     bool CallScriptRoutine(const QString& routine);

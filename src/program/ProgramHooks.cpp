@@ -2,6 +2,7 @@
 
 #include "addressbook/AddressBookForms.h"
 #include "admin/AdminForms.h"
+#include "designer/DesignSession.h"
 #include "forms/FormHooks.h"
 #include "forms/TableForms.h"
 #include "i18n/FormTranslator.h"
@@ -47,6 +48,9 @@ void InstallProgramHooks()
 
     menus::InstallMenuAndScriptHooks();
     forms::formMenuHook().designMenu = menus::MenuOlustur;
+    forms::formDesignHook().startDesign = [](QWidget& form, QWidget& root, bool formDesignFlag) {
+        return designer::StartFormDesign(form, &root, formDesignFlag);
+    };
 }
 
 } // namespace kb
