@@ -177,7 +177,11 @@ int PdfDocument::image(const QImage& source)
 
 void PdfDocument::writeFont(PdfFont& font)
 {
-    const QByteArray name = "KBAAAA+" + postScriptName(font.raw());
+    // Subset names start with six capitals of their own.
+    QByteArray tag(6, 'A');
+    for (int i = 5, n = font.object(); i >= 0 && n > 0; --i, n /= 26)
+        tag[i] = char('A' + n % 26);
+    const QByteArray name = tag + '+' + postScriptName(font.raw());
     const int descendant = reserve();
     const int descriptor = reserve();
     const int program = reserve();
