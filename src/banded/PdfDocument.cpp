@@ -12,8 +12,9 @@ namespace {
 
 QByteArray deflated(const QByteArray& data)
 {
-    // qCompress puts the length in front of a zlib stream.
-    return qCompress(data, 6).mid(4);
+    // qCompress puts the length in front of a zlib stream. The quickest
+    // level: page text packs nearly as well with it.
+    return qCompress(data, 1).mid(4);
 }
 
 QByteArray hex4(quint32 v) { return QByteArray::number(v, 16).rightJustified(4, '0'); }
@@ -73,11 +74,22 @@ double PdfFont::advance(quint32 glyph) const
     return a.isEmpty() ? 0 : a.first().x() / raw_.pixelSize();
 }
 
-void PdfFont::use(quint32 glyph, char32_t text)
+QSet<quint32> PdfFont::used() const
 {
-    used_.insert(glyph);
-    if (!text_.contains(glyph))
-        text_.insert(glyph, text);
+    QSet<quint32> glyphs;
+    for (quint32 g = 0; g < used_.size(); ++g)
+        if (used_[g])
+            glyphs.insert(g);
+    return glyphs;
+}
+
+QList<std::pair<quint32, char32_t>> PdfFont::text() const
+{
+    QList<std::pair<quint32, char32_t>> mapped;
+    for (quint32 g = 0; g < used_.size(); ++g)
+        if (used_[g] && used_[g] != kUnknownText)
+            mapped.append({g, used_[g]});
+    return mapped;
 }
 
 PdfDocument::PdfDocument(const QString& path) : file_(path) {}
@@ -187,7 +199,8 @@ void PdfDocument::writeFont(PdfFont& font)
     const int program = reserve();
     const int unicode = reserve();
 
-    QList<quint32> glyphs(font.used().begin(), font.used().end());
+    const QSet<quint32> used = font.used();
+    QList<quint32> glyphs(used.begin(), used.end());
     std::sort(glyphs.begin(), glyphs.end());
     QByteArray widths = "[";
     for (quint32 g : glyphs)
@@ -216,19 +229,18 @@ void PdfDocument::writeFont(PdfFont& font)
           + "/CapHeight " + QByteArray::number(qRound(raw.capHeight() * scale)) + "/StemV 80/FontFile2 "
           + QByteArray::number(program) + " 0 R>>\nendobj\n");
 
-    const QByteArray subset = TrueTypeSubset(raw, font.used());
+    const QByteArray subset = TrueTypeSubset(raw, used);
     writeStream(program, "/Length1 " + QByteArray::number(subset.size()), subset);
 
     QByteArray cmap = "/CIDInit/ProcSet findresource begin 12 dict begin begincmap/CIDSystemInfo<</Registry(Adobe)"
                       "/Ordering(UCS)/Supplement 0>>def/CMapName/Adobe-Identity-UCS def/CMapType 2 def\n"
                       "1 begincodespacerange<0000><FFFF>endcodespacerange\n";
-    QList<quint32> mapped = font.text().keys();
-    std::sort(mapped.begin(), mapped.end());
+    const QList<std::pair<quint32, char32_t>> mapped = font.text();
     for (qsizetype i = 0; i < mapped.size(); i += 100) {
         const qsizetype n = std::min<qsizetype>(100, mapped.size() - i);
         cmap += QByteArray::number(n) + " beginbfchar\n";
         for (qsizetype k = i; k < i + n; ++k)
-            cmap += '<' + hex4(mapped.at(k)) + "><" + utf16Hex(font.text().value(mapped.at(k))) + ">\n";
+            cmap += '<' + hex4(mapped.at(k).first) + "><" + utf16Hex(mapped.at(k).second) + ">\n";
         cmap += "endbfchar\n";
     }
     cmap += "endcmap CMapName currentdict/CMap defineresource pop end end\n";

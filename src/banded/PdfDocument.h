@@ -9,6 +9,7 @@
 #include <QSizeF>
 #include <QString>
 #include <memory>
+#include <vector>
 
 class QImage;
 
@@ -25,11 +26,18 @@ public:
     quint32 glyph(char16_t c);
     // The glyph's advance, in em.
     double advance(quint32 glyph) const;
-    void use(quint32 glyph, char32_t text);
-    void use(quint32 glyph) { used_.insert(glyph); }
+    // Marks a glyph as used, standing for Text (0: text unknown).
+    void use(quint32 glyph, char32_t text = 0)
+    {
+        if (glyph >= quint32(used_.size()))
+            used_.resize(glyph + 1);
+        if (!used_[glyph] || used_[glyph] == kUnknownText)
+            used_[glyph] = text ? text : kUnknownText;
+    }
 
-    const QSet<quint32>& used() const { return used_; }
-    const QHash<quint32, char32_t>& text() const { return text_; }
+    QSet<quint32> used() const;
+    // The text each used glyph stands for, where known.
+    QList<std::pair<quint32, char32_t>> text() const;
     double unitsPerEm() const { return unitsPerEm_; }
 
 private:
@@ -39,8 +47,8 @@ private:
     QByteArray hmtx_;
     int metrics_ = 0;
     QHash<char16_t, quint32> glyphs_;
-    QSet<quint32> used_;
-    QHash<quint32, char32_t> text_;
+    static constexpr char32_t kUnknownText = 0xFFFFFFFF;
+    std::vector<char32_t> used_;  // by glyph: 0 unused
 };
 
 // A PDF file written page by page: only the pages' object numbers and the

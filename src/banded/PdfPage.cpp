@@ -109,7 +109,7 @@ public:
 private:
     void fill(const QRectF& r, const QColor& c)
     {
-        color(out_, c, "rg");
+        setFill(c);
         rect(r);
         out_ += "f\n";
     }
@@ -190,17 +190,29 @@ private:
         return fonts_.last();
     }
 
+    // Font and colours belong to the graphics state: set only when they change.
     void setFont(PdfFont& font)
     {
+        if (&font == font_)
+            return;
+        font_ = &font;
         if (!fonts.contains(font.object()))
             fonts << font.object();
         out_ += "/F" + QByteArray::number(font.object()) + " 1 Tf\n";
     }
 
+    void setFill(const QColor& c)
+    {
+        if (c == fill_)
+            return;
+        fill_ = c;
+        color(out_, c, "rg");
+    }
+
     void beginText(const QColor& c)
     {
+        setFill(c);
         out_ += "BT\n";
-        color(out_, c, "rg");
     }
 
     void moveText(double size, double x, double y)
@@ -287,6 +299,7 @@ private:
             top = inner.top() + (inner.height() - height) / 2;
         const QPointF origin(inner.left(), top);
 
+        const State saved = state();
         out_ += "q ";
         rect(item.rect);
         out_ += "W n\n";
@@ -328,8 +341,21 @@ private:
             }
         }
         out_ += "Q\n";
-        lineWidth_ = -1;
-        stroke_ = QColor();
+        restore(saved);
+    }
+
+    struct State {
+        PdfFont* font;
+        QColor fill, stroke;
+        double lineWidth;
+    };
+    State state() const { return {font_, fill_, stroke_, lineWidth_}; }
+    void restore(const State& s)
+    {
+        font_ = s.font;
+        fill_ = s.fill;
+        stroke_ = s.stroke;
+        lineWidth_ = s.lineWidth;
     }
 
     void text(const PageItem& item)
@@ -344,6 +370,8 @@ private:
     QList<quint32> glyphs_;
     double lineWidth_ = -1;
     QColor stroke_;
+    QColor fill_;
+    PdfFont* font_ = nullptr;
 };
 
 } // namespace
