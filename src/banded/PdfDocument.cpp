@@ -194,12 +194,12 @@ void PdfDocument::writeFont(PdfFont& font)
     for (int i = 5, n = font.object(); i >= 0 && n > 0; --i, n /= 26)
         tag[i] = char('A' + n % 26);
     const QByteArray name = tag + '+' + postScriptName(font.raw());
+    const QSet<quint32> used = font.used();
+    const QByteArray subset = TrueTypeSubset(font.raw(), used);
     const int descendant = reserve();
     const int descriptor = reserve();
-    const int program = reserve();
+    const int program = subset.isEmpty() ? 0 : reserve();
     const int unicode = reserve();
-
-    const QSet<quint32> used = font.used();
     QList<quint32> glyphs(used.begin(), used.end());
     std::sort(glyphs.begin(), glyphs.end());
     QByteArray widths = "[";
@@ -226,11 +226,11 @@ void PdfDocument::writeFont(PdfFont& font)
           + "/FontBBox[" + units(s16(36)) + ' ' + units(s16(38)) + ' ' + units(s16(40)) + ' ' + units(s16(42))
           + "]/ItalicAngle " + QByteArray(raw.style() == QFont::StyleNormal ? "0" : "-12") + "/Ascent "
           + QByteArray::number(qRound(raw.ascent() * scale)) + "/Descent " + QByteArray::number(-qRound(raw.descent() * scale))
-          + "/CapHeight " + QByteArray::number(qRound(raw.capHeight() * scale)) + "/StemV 80/FontFile2 "
-          + QByteArray::number(program) + " 0 R>>\nendobj\n");
-
-    const QByteArray subset = TrueTypeSubset(raw, used);
-    writeStream(program, "/Length1 " + QByteArray::number(subset.size()), subset);
+          + "/CapHeight " + QByteArray::number(qRound(raw.capHeight() * scale)) + "/StemV 80"
+          + (subset.isEmpty() ? QByteArray() : "/FontFile2 " + QByteArray::number(program) + " 0 R") + ">>\nendobj\n");
+    // A font without TrueType outlines is named only: the text still reads back.
+    if (!subset.isEmpty())
+        writeStream(program, "/Length1 " + QByteArray::number(subset.size()), subset);
 
     QByteArray cmap = "/CIDInit/ProcSet findresource begin 12 dict begin begincmap/CIDSystemInfo<</Registry(Adobe)"
                       "/Ordering(UCS)/Supplement 0>>def/CMapName/Adobe-Identity-UCS def/CMapType 2 def\n"

@@ -274,7 +274,7 @@ private:
         const QRectF inner = item.rect.adjusted(kGapX, kGapY, -kGapX, -kGapY);
         QFont font = fontOf(item.font);
         QString text = item.text;
-        text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        text.remove(QLatin1Char('\r')).replace(QLatin1Char('\n'), QChar::LineSeparator);
         QTextLayout layout(text, font);
         QTextOption option;
         option.setWrapMode(item.wordWrap ? QTextOption::WordWrap : QTextOption::ManualWrap);
