@@ -1,5 +1,7 @@
 #include "banded/PagePainter.h"
 
+#include "banded/MemoText.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -9,20 +11,6 @@
 
 namespace kb::banded {
 namespace {
-
-// Memos keep a small gap between their frame and their text.
-constexpr double kGapX = 2;
-constexpr double kGapY = 1;
-
-QFont fontOf(const FontSpec& spec)
-{
-    QFont font(spec.family);
-    font.setPointSizeF(spec.pointSize > 0 ? spec.pointSize : 10);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
-    return font;
-}
 
 void paintFrame(QPainter& painter, const PageItem& item)
 {
@@ -49,7 +37,7 @@ public:
                                  && spec.bold == current_.bold && spec.italic == current_.italic
                                  && spec.underline == current_.underline)) {
             current_ = spec;
-            painter.setFont(fontOf(spec));
+            painter.setFont(MemoFont(spec));
             raw_ = QRawFont::fromFont(painter.font());
             metrics_.emplace(painter.font(), painter.device());
         }
@@ -72,7 +60,7 @@ void paintText(QPainter& painter, const PageItem& item, FontCache& fonts)
     const QRawFont& raw = fonts.use(painter, item.font);
     const QFontMetricsF& metrics = fonts.metrics();
     painter.setPen(item.font.color);
-    const QRectF inner = item.rect.adjusted(kGapX, kGapY, -kGapX, -kGapY);
+    const QRectF inner = item.rect.adjusted(kMemoGapX, kMemoGapY, -kMemoGapX, -kMemoGapY);
     if (!item.text.contains(QLatin1Char('\n')) && !fonts.underline()) {
         const QList<quint32> glyphs = raw.glyphIndexesForString(item.text);
         const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
@@ -85,7 +73,7 @@ void paintText(QPainter& painter, const PageItem& item, FontCache& fonts)
             positions << QPointF(width, 0);
             width += advances.at(i).x();
         }
-        if (complete && width <= inner.width() && metrics.height() <= inner.height() + 2 * kGapY) {
+        if (complete && width <= inner.width() && metrics.height() <= inner.height() + 2 * kMemoGapY) {
             double x = inner.left();
             if (item.alignment & Qt::AlignRight)
                 x = inner.right() - width;

@@ -1,5 +1,6 @@
 #include "banded/PdfPage.h"
 
+#include "banded/MemoText.h"
 #include "banded/PdfDocument.h"
 
 #include <QFont>
@@ -9,20 +10,6 @@
 
 namespace kb::banded {
 namespace {
-
-// The same gaps between a memo's frame and its text as the painter's.
-constexpr double kGapX = 2;
-constexpr double kGapY = 1;
-
-QFont fontOf(const FontSpec& spec)
-{
-    QFont font(spec.family);
-    font.setPointSizeF(spec.pointSize > 0 ? spec.pointSize : 10);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
-    return font;
-}
 
 // Numbers with at most three decimals, without exponents.
 void number(QByteArray& out, double v)
@@ -177,7 +164,7 @@ private:
             if (use.spec.family == spec.family && use.spec.pointSize == spec.pointSize && use.spec.bold == spec.bold
                 && use.spec.italic == spec.italic && use.spec.underline == spec.underline)
                 return use;
-        QRawFont raw = QRawFont::fromFont(fontOf(spec));
+        QRawFont raw = QRawFont::fromFont(MemoFont(spec));
         FontUse use;
         use.spec = spec;
         use.pixelSize = (spec.pointSize > 0 ? spec.pointSize : 10) * 96.0 / 72.0;
@@ -242,9 +229,9 @@ private:
             glyphs_[i] = g;
             width += use.font->advance(g) * use.pixelSize;
         }
-        const QRectF inner = item.rect.adjusted(kGapX, kGapY, -kGapX, -kGapY);
+        const QRectF inner = item.rect.adjusted(kMemoGapX, kMemoGapY, -kMemoGapX, -kMemoGapY);
         const double height = use.ascent + use.descent;
-        if (width > inner.width() || height > inner.height() + 2 * kGapY)
+        if (width > inner.width() || height > inner.height() + 2 * kMemoGapY)
             return false;
         double x = inner.left();
         if (item.alignment & Qt::AlignRight)
@@ -271,8 +258,8 @@ private:
     // Anything else is laid out in lines, wrapped if the memo wraps, and clipped to its memo.
     void laidOutText(const PageItem& item)
     {
-        const QRectF inner = item.rect.adjusted(kGapX, kGapY, -kGapX, -kGapY);
-        QFont font = fontOf(item.font);
+        const QRectF inner = item.rect.adjusted(kMemoGapX, kMemoGapY, -kMemoGapX, -kMemoGapY);
+        QFont font = MemoFont(item.font);
         QString text = item.text;
         text.remove(QLatin1Char('\r')).replace(QLatin1Char('\n'), QChar::LineSeparator);
         QTextLayout layout(text, font);
