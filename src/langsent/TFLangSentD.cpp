@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressDialog>
-#include <QScopeGuard>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -66,8 +65,9 @@ TFLangSentD::TFLangSentD(QWidget* target, const QString& name, QWidget* parent) 
         list.setConnection(&FSDM->DBSetup);
     list.eTableName = QStringLiteral("LANGSENTD");
     list.eOrder = QStringLiteral("LANGSENTID");
-    // Rows come from harvesting and look-ups; here they are corrected or dropped.
-    list.eAllowedUpdateKinds = data::TDDSet::UpdateKinds(data::TDDSet::ukModify | data::TDDSet::ukDelete);
+    // Rows come from harvesting and look-ups; here they are corrected or
+    // dropped. The duplicate action, relabelled, copies a translation instead.
+    list.beforeInsert = [](data::DataSet&) { throw data::SilentAbort(); };
     const std::tuple<const char*, db::FieldType, int, const char*> dataFields[] = {
         {"LANGSENTDID", db::FieldType::Integer, 0, ""},
         {"LANGSENTID", db::FieldType::Integer, 0, ""},
@@ -107,6 +107,8 @@ TFLangSentD::TFLangSentD(QWidget* target, const QString& name, QWidget* parent) 
     admin::AddEditorItem(*menu, "mnuTercumeEt", QStringLiteral("Tercüme et"), [this] { TranslateTargetForm(); });
     admin::AddEditorItem(*menu, "mnuDMTercumeEt", QStringLiteral("Data Module Tercüme Et"), [this] { TranslateDataModules(); });
     action(QStringLiteral("ACogalt"))->setText(QStringLiteral("&Tüm Formlarda Çevir"));
+    for (const char* insert : {"AEkle", "mnuKaydetYeni"})
+        action(QString::fromLatin1(insert))->setVisible(false);
     admin::ReplaceAction(*this, QStringLiteral("ACogalt"), [this] { CopyToAllForms(); });
     buildGoogleSwitch();
 }
@@ -118,6 +120,7 @@ data::TDDSet* TFLangSentD::addLookupDataSet(const char* name, const QString& sql
     if (FSDM)
         lookup->setConnection(&FSDM->DBSetup);
     lookup->setCommandText(sql);
+    lookup->eNotClrCT = true;
     return lookup;
 }
 
@@ -181,8 +184,10 @@ void TFLangSentD::showEvent(QShowEvent* event)
 void TFLangSentD::reread()
 {
     for (data::TDDSet* lookup : {qSentences_, qEnglish_})
-        if (lookup->active())
-            data::ReopenDataSet(*lookup);
+        if (lookup->active()) {
+            lookup->close();
+            lookup->open();
+        }
     data::ReopenDataSet(listDataSet());
     controller().refreshRecordCounter();
 }
@@ -193,21 +198,30 @@ void TFLangSentD::TranslateTargetForm()
     if (!target_)
         return;
     const auto status = [this](const QString& text) { SBarPanel0->setText(text); };
-    const auto finish = qScopeGuard([this] {
-        activateWindow();
-        listView().setFocus();
+    // The rows written stay even when the harvest fails half-way: show them.
+    try {
+        withProgressBar(*this, [this, &status](const HarvestProgress& progress) {
+            return HarvestFormTexts(*target_, status, progress);
+        });
+    } catch (...) {
         reread();
-    });
-    withProgressBar(*this, [this, &status](const HarvestProgress& progress) {
-        return HarvestFormTexts(*target_, status, progress);
-    });
+        throw;
+    }
+    activateWindow();
+    listView().setFocus();
+    reread();
 }
 
 void TFLangSentD::TranslateDataModules()
 {
     RequireHarvestLanguage();
-    const auto finish = qScopeGuard([this] { reread(); });
-    withProgressBar(*this, [](const HarvestProgress& progress) { return HarvestDataModules(progress); });
+    try {
+        withProgressBar(*this, [](const HarvestProgress& progress) { return HarvestDataModules(progress); });
+    } catch (...) {
+        reread();
+        throw;
+    }
+    reread();
 }
 
 void TFLangSentD::CopyToAllForms()
