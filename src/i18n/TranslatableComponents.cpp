@@ -2,8 +2,10 @@
 
 #include "data/dataset/DataSet.h"
 #include "data/dataset/Field.h"
+#include "data/dataset/widgets/FieldBinding.h"
 
 #include <QAbstractButton>
+#include <algorithm>
 #include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -58,6 +60,18 @@ std::optional<QString> caption(const QObject& component)
     return std::nullopt;
 }
 
+// A text with no letter in it ("...", ">>", "5") has nothing to translate.
+bool hasWords(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
+}
+
+// Buttons with names of their own carry their captions themselves.
+bool anyUnnamed(const QList<QAbstractButton*>& buttons)
+{
+    return std::any_of(buttons.begin(), buttons.end(), [](const QAbstractButton* b) { return b->objectName().isEmpty(); });
+}
+
 QStringList buttonTexts(const QList<QAbstractButton*>& buttons)
 {
     QStringList texts;
@@ -70,6 +84,9 @@ QStringList buttonTexts(const QList<QAbstractButton*>& buttons)
 std::optional<QString> items(const QObject& component)
 {
     if (auto* combo = qobject_cast<const QComboBox*>(&component)) {
+        // A combo box bound to a field lists values: translating them would change what is stored.
+        if (combo->findChild<data::FieldBinding*>(QString(), Qt::FindDirectChildrenOnly))
+            return std::nullopt;
         QStringList texts;
         for (int i = 0; i < combo->count(); ++i)
             texts.append(combo->itemText(i));
@@ -81,12 +98,13 @@ std::optional<QString> items(const QObject& component)
             texts.append(bar->tabText(i));
         return CommaText(texts);
     }
-    if (auto* buttons = qobject_cast<const QButtonGroup*>(&component))
+    if (auto* buttons = qobject_cast<const QButtonGroup*>(&component); buttons && anyUnnamed(buttons->buttons()))
         return CommaText(buttonTexts(buttons->buttons()));
     if (auto* group = qobject_cast<const QGroupBox*>(&component)) {
         const QList<QRadioButton*> radios = group->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly);
-        if (!radios.isEmpty())
-            return CommaText(buttonTexts({radios.begin(), radios.end()}));
+        const QList<QAbstractButton*> buttons(radios.begin(), radios.end());
+        if (!buttons.isEmpty() && anyUnnamed(buttons))
+            return CommaText(buttonTexts(buttons));
     }
     return std::nullopt;
 }
@@ -97,7 +115,9 @@ void appendFields(const data::DataSet& dataSet, QList<TranslatableComponent>& fo
         return;
     for (int i = 0; i < dataSet.fieldCount(); ++i) {
         const data::Field& field = dataSet.field(i);
-        found.append({dataSet.objectName() + field.fieldName(), field.displayLabel(), {}, false});
+        // A field without a label of its own shows its name, not a text.
+        if (field.displayLabel() != field.fieldName())
+            found.append({dataSet.objectName() + field.fieldName(), field.displayLabel(), {}, false});
     }
 }
 
@@ -112,9 +132,11 @@ QList<TranslatableComponent> components(QObject& root, bool withLists)
             continue;
         }
         std::optional<QString> list = withLists ? items(*component) : std::nullopt;
-        if (list && list->isEmpty())
+        if (list && !hasWords(*list))
             list.reset();
-        const QString text = caption(*component).value_or(QString());
+        QString text = caption(*component).value_or(QString());
+        if (!hasWords(text))
+            text.clear();
         if (list || !text.isEmpty())
             found.append({component->objectName(), text, list.value_or(QString()), list.has_value()});
     }
@@ -126,7 +148,7 @@ QList<TranslatableComponent> components(QObject& root, bool withLists)
 QList<TranslatableComponent> TranslatableComponents(QObject& form)
 {
     QList<TranslatableComponent> found;
-    if (auto* widget = qobject_cast<QWidget*>(&form); widget && !form.objectName().isEmpty())
+    if (auto* widget = qobject_cast<QWidget*>(&form); widget && !form.objectName().isEmpty() && hasWords(widget->windowTitle()))
         found.append({form.objectName(), widget->windowTitle(), {}, false});
     found.append(components(form, true));
     return found;

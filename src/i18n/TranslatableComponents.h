@@ -19,10 +19,12 @@ struct TranslatableComponent {
 // The texts of a form in component order, the form's caption first: every
 // caption, display label and item list the form translator reads. Components
 // without a name, Qt's inner parts ("qt_..."), "mnuRecInfo", components tagged 7 (dynamic property
-// "Tag") are left out, and so is a caption with nothing to translate. A
-// dataset's field is named as the translator finds it: the dataset's name
-// followed by the field's. Tab pages carry their tab's caption, so a tab
-// widget itself has no entry.
+// "Tag") are left out, and so is a text without a letter in it. A dataset's
+// field with a display label of its own is named as the translator finds it:
+// the dataset's name followed by the field's. Tab pages carry their tab's
+// caption, so a tab widget has no entry; buttons named on their own carry
+// theirs, so their group has no item list; a combo box bound to a field lists
+// values, not texts, and has none either.
 QList<TranslatableComponent> TranslatableComponents(QObject& form);
 
 // The same for a data module: no caption of its own, no item lists.

@@ -60,7 +60,7 @@ public:
         floors->addTab(QStringLiteral("1. Kat"));
         layout->addWidget(floors);
         layout->addWidget(named(new QPushButton(QStringLiteral("&Tamam"), this), "btnTamam"));
-        named(new QAction(QStringLiteral("Yenile"), this), "AYenile");
+        named(new QAction(QStringLiteral("Odaları Yenile"), this), "AYenile");
         named(new QAction(QStringLiteral("0/0"), this), "mnuRecInfo");
         auto* rooms = named(new data::TDDSet(this), "tOda");
         rooms->addField(QStringLiteral("ODANO"), db::FieldType::String, 10).setDisplayLabel(QStringLiteral("Oda No"));
@@ -83,7 +83,7 @@ TEST(TranslatableComponents, EveryTextTheTranslatorSetsAndNothingElse)
         {"TSListe", "Liste", nullptr},
         {"TabKat", "", "Zemin,\"1. Kat\""},
         {"btnTamam", "&Tamam", nullptr},
-        {"AYenile", "Yenile", nullptr},
+        {"AYenile", "Odaları Yenile", nullptr},
         {"tOdaODANO", "Oda No", nullptr},
     };
     const QList<TranslatableComponent> found = TranslatableComponents(form);
@@ -191,11 +191,11 @@ TEST_F(FormHarvestTest, ReusesTheTranslationOfTheSameTextWithoutAskingTheWeb)
 
 TEST_F(FormHarvestTest, StandardFormsFindTheSharedRows)
 {
-    addFormRow(QStringLiteral("FSTDDEV"), QStringLiteral("AYenile"), QStringLiteral("Yenile"), QStringLiteral("EN"),
-               QStringLiteral("Edit"));
     RoomDialog form;
     HarvestForm(QStringLiteral("FODASEC"), true, TranslatableComponents(form), QStringLiteral("EN"));
+    // The delivered shared row of the action serves the form: no row of its own.
     EXPECT_EQ(setupCount(QStringLiteral("LANGSENT"), QStringLiteral("COMPNAME='AYenile'")), 1);
+    EXPECT_EQ(setupCount(QStringLiteral("LANGSENT"), QStringLiteral("COMPNAME='AYenile' AND FORMNAME='FSTDDEV'")), 1);
     EXPECT_FALSE(SharedRowsMissing(QStringLiteral("EN")));
     EXPECT_TRUE(SharedRowsMissing(QStringLiteral("DE")));
 }

@@ -205,7 +205,8 @@ TEST_F(TranslationEditorTest, CopyingATranslationToAllFormsAfterYes)
     user.answerYesNoCancel(YesNoCancel::Yes);
     onEditorOf(dialog, [this](TFLangSentD& editor) {
         QAction* copy = editor.action(QStringLiteral("ACogalt"));
-        EXPECT_EQ(copy->text(), QStringLiteral("&Tüm Formlarda Çevir"));
+        // The editor's own row wins over the shared one of the duplicate action.
+        EXPECT_EQ(copy->text(), QStringLiteral("&Copy to All Forms"));
         copy->trigger();
         EXPECT_EQ(translationOf(QStringLiteral("FKATLAR"), QStringLiteral("lblKat"), QStringLiteral("EN")), QStringLiteral("Storey"));
         copy->trigger();
