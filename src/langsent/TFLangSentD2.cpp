@@ -3,7 +3,8 @@
 #include "grid/GridControl.h"
 #include "grid/GridTableView.h"
 
-#include <QLayout>
+#include <QGroupBox>
+#include <QVBoxLayout>
 
 namespace kb::langsent {
 
@@ -26,7 +27,9 @@ TFLangSentD2::TFLangSentD2(QWidget* target, QWidget* parent) : TFLangSentD(targe
     latin.setFamily(QStringLiteral("Arial"));
     DBGEngGrid->setFont(latin);
     DBGEng->setFont(latin);
-    TSG->layout()->addWidget(DBGEngGrid);
+    // Under the list, above the list's hint.
+    auto* page = static_cast<QVBoxLayout*>(TSG->layout());
+    page->insertWidget(page->indexOf(GBAlt), DBGEngGrid);
     DBGEngGrid->setMaximumHeight(180);
     FormCreate();
 }

@@ -119,6 +119,23 @@ TEST_F(TranslationEditorTest, TercumeEtHarvestsTheFormAndTheSharedRowsFirst)
     EXPECT_TRUE(user.texts().isEmpty()) << user.texts().join(u'|').toStdString();
 }
 
+TEST_F(TranslationEditorTest, DataModuleTercumeEtEntersTheModulesLabelsWithoutSharedRows)
+{
+    useLanguage(QStringLiteral("DE"));
+    auto* rooms = new data::TDDSet(&sdm());
+    rooms->setObjectName(QStringLiteral("qOdalar"));
+    rooms->addField(QStringLiteral("ODANO"), db::FieldType::String, 10).setDisplayLabel(QStringLiteral("Oda Numarası"));
+    RoomDialog dialog;
+    dialog.show();
+    onEditorOf(dialog, [](TFLangSentD& editor) { editor.findChild<QAction*>(QStringLiteral("mnuDMTercumeEt"))->trigger(); });
+    EXPECT_EQ(setupScalar(QStringLiteral("SELECT LANGSENT FROM LANGSENT WHERE FORMNAME='FSDM' AND COMPNAME='qOdalarODANO'")).toString(),
+              QStringLiteral("Oda Numarası"));
+    EXPECT_EQ(setupCount(QStringLiteral("LANGSENTD"), QStringLiteral("LANGCODE='DE' AND LANGSENTID IN (SELECT LANGSENTID FROM "
+                                                                       "LANGSENT WHERE FORMNAME IN ('FSDM','FSTDDEV'))")),
+              1);
+    delete rooms;
+}
+
 TEST_F(TranslationEditorTest, TercumeEtIsRefusedInTurkish)
 {
     RoomDialog dialog;

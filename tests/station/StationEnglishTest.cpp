@@ -10,6 +10,8 @@
 #include "app/TFDYSec.h"
 #include "app/TFLCSecim.h"
 #include "data/DatabaseCreation.h"
+#include "db/EngineFactory.h"
+#include "demo/DemoDataGenerator.h"
 #include "forms/TFConfig.h"
 #include "forms/TFFormList.h"
 #include "forms/TFKolonD.h"
@@ -36,6 +38,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 
 using namespace kb;
 
@@ -126,6 +129,33 @@ TEST_F(StationEnglishTest, EveryTextOfTheStationAndTheDialogsHasAShippedEnglishR
     }
     const QStringList added = addedTexts();
     EXPECT_TRUE(added.isEmpty()) << added.join(u'\n').toStdString();
+}
+
+// A picture of the station as an English login sees it, for a person to look
+// at: written only when KB_LANG_SCREENSHOTS names a folder.
+TEST_F(StationEnglishTest, ScreenshotOfTheStationInEnglish)
+{
+    const QString folder = qEnvironmentVariable("KB_LANG_SCREENSHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "KB_LANG_SCREENSHOTS is not set";
+    exec(QStringLiteral("DELETE FROM ACENTA"));
+    auto engine = db::createEngine(sdm().DB.connectionString(), sdm().DB.environment());
+    engine->open();
+    demo::DemoOptions options;
+    options.rooms = 30;
+    options.reservations = 30;
+    demo::DemoDataGenerator(*engine).generate(options);
+    station::TFMain& main = openStation();
+    TranslateForm(&main, QStringLiteral("EN"));
+    main.showNormal();
+    main.resize(1280, 640);
+    QApplication::processEvents();
+    QDir().mkpath(folder);
+    EXPECT_TRUE(main.grab().save(QDir(folder).filePath(QStringLiteral("TFMain-en.png"))));
+    main.mnuAyarlar->popup(main.mapToGlobal(QPoint(40, 20)));
+    QApplication::processEvents();
+    EXPECT_TRUE(main.mnuAyarlar->grab().save(QDir(folder).filePath(QStringLiteral("TFMain-en-Ayarlar.png"))));
+    main.mnuAyarlar->hide();
 }
 
 } // namespace
