@@ -38,6 +38,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 
 using namespace kb;
@@ -90,7 +91,16 @@ private:
 
 TEST_F(StationEnglishTest, EveryTextOfTheStationAndTheDialogsHasAShippedEnglishRow)
 {
+    // A guest on the panel: the guest's data is not a text to translate.
+    exec(QStringLiteral("DELETE FROM ACENTA"));
+    auto engine = db::createEngine(sdm().DB.connectionString(), sdm().DB.environment());
+    engine->open();
+    demo::DemoOptions options;
+    options.rooms = 10;
+    options.reservations = 5;
+    demo::DemoDataGenerator(*engine).generate(options);
     station::TFMain& main = openStation();
+    ASSERT_FALSE(main.lblAdi->text().isEmpty());
     QStringList statuses;
     langsent::HarvestFormTexts(main, [&statuses](const QString& text) { statuses.append(text); }, {});
     // The shared rows are shipped, so only the station itself is harvested.
