@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QToolButton>
 
 namespace kb::test {
@@ -134,6 +136,34 @@ TEST_F(TranslationEditorTest, DataModuleTercumeEtEntersTheModulesLabelsWithoutSh
                                                                        "LANGSENT WHERE FORMNAME IN ('FSDM','FSTDDEV'))")),
               1);
     delete rooms;
+}
+
+TEST_F(TranslationEditorTest, CancellingTheProgressBarStopsTheHarvestAndKeepsWhatItWrote)
+{
+    useLanguage(QStringLiteral("DE"));
+    RoomDialog dialog;
+    dialog.show();
+    const auto sharedRows = [this] {
+        return setupCount(QStringLiteral("LANGSENTD"), QStringLiteral("LANGCODE='DE' AND LANGSENTID IN "
+                                                                      "(SELECT LANGSENTID FROM LANGSENT WHERE FORMNAME='FSTDDEV')"));
+    };
+    onEditorOf(dialog, [this](TFLangSentD& editor) {
+        // The user cancels once five components are through.
+        QTimer watcher;
+        QObject::connect(&watcher, &QTimer::timeout, &editor, [&editor] {
+            auto* bar = editor.findChild<QProgressDialog*>(QStringLiteral("ProgressBar"));
+            if (bar && bar->value() >= 5)
+                bar->cancel();
+        });
+        watcher.start(0);
+        editor.findChild<QAction*>(QStringLiteral("mnuTercumeEt"))->trigger();
+        watcher.stop();
+        EXPECT_EQ(editor.listDataSet().recordCount(), 1);
+    });
+    const int written = sharedRows();
+    EXPECT_GE(written, 5);
+    EXPECT_LT(written, 10);
+    EXPECT_EQ(setupCount(QStringLiteral("LANGSENT"), QStringLiteral("FORMNAME='FODASEC'")), 2);
 }
 
 TEST_F(TranslationEditorTest, TercumeEtIsRefusedInTurkish)
