@@ -63,9 +63,11 @@ QCheckBox* RecordPage::addCheck(const QString& fieldName, const QString& caption
 
 void RecordPage::addRow(const QString& label, QWidget* widget)
 {
-    // Named after its editor ("edtKODU" -> "lblKODU"), so that the form's translation finds it.
+    // Named after its editor ("edtKODU", "pnlKODU" -> "lblKODU"), so that the form's translation finds it.
     const QString editor = widget->objectName();
-    const qsizetype prefix = editor.startsWith(QLatin1String("edt")) ? 3 : editor.startsWith(QLatin1String("cb")) ? 2 : 0;
+    const qsizetype prefix = editor.startsWith(QLatin1String("edt")) || editor.startsWith(QLatin1String("pnl")) ? 3
+                           : editor.startsWith(QLatin1String("cb"))                                              ? 2
+                                                                                                                 : 0;
     auto* caption = new QLabel(label + QStringLiteral(" :"), editors_);
     if (!editor.isEmpty())
         caption->setObjectName(QStringLiteral("lbl") + editor.mid(prefix));
