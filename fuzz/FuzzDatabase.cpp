@@ -54,10 +54,13 @@ void OpenFuzzDatabase()
     static std::unique_ptr<TFSDM> sdm;
     if (sdm)
         return;
+    // A target that shows widgets has made its own application object.
     static int argc = 1;
     static char name[] = "fuzz";
     static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
+    static std::unique_ptr<QCoreApplication> application;
+    if (!QCoreApplication::instance())
+        application = std::make_unique<QCoreApplication>(argc, argv);
 
     // A fresh folder per process, so that runs in parallel do not share a database.
     const QString folder = QDir::current().filePath(QStringLiteral("fuzz-program-%1").arg(QCoreApplication::applicationPid()));

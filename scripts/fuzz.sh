@@ -27,7 +27,7 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DKB_BUILD_TESTS=OFF -DKB_BUILD_FUZZ=ON > /dev/null
-targets=(tsql ini script frame template rpr)
+targets=(tsql ini script frame template rpr layout)
 for name in "${targets[@]}"; do
   cmake --build build-fuzz -j2 --target "fuzz_$name"
 done

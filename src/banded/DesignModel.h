@@ -88,6 +88,11 @@ struct Band {
     QString condition;   // group headers: the expression whose change starts a group
     int rowCount = 1;    // a data band without a dataset prints this many rows
     bool reprintOnNewPage = false;  // column headers: repeated on every page
+    // Master bands: rows side by side in this many columns of ColumnWidth
+    // (pixels) with ColumnGap between them, as on a sheet of labels.
+    int columns = 1;
+    double columnWidth = 0;
+    double columnGap = 0;
     QList<ReportObject> objects;
     KeptXml kept;
 };

@@ -1,6 +1,8 @@
 #include "banded/Exports.h"
 
 #include "banded/PagePainter.h"
+#include "banded/PdfDocument.h"
+#include "banded/PdfPage.h"
 #include "core/UserError.h"
 
 #include <QMap>
@@ -33,35 +35,28 @@ QString csvField(const QString& text)
 
 PdfExport::PdfExport(const QString& path) : path_(path) {}
 
+PdfExport::~PdfExport() = default;
+
 void PdfExport::addPage(const Page& page)
 {
     if (!error_.isEmpty())
         return;
-    if (!writer_) {
-        writer_ = std::make_unique<QPdfWriter>(path_);
-        writer_->setResolution(96);
-        writer_->setCreator(QStringLiteral("Kartbas"));
-        writer_->setPageLayout(layoutOf(page));
-        painter_ = std::make_unique<QPainter>();
-        if (!painter_->begin(writer_.get())) {
+    if (!pdf_) {
+        pdf_ = std::make_unique<PdfDocument>(path_);
+        if (!pdf_->open()) {
             error_ = path_ + QStringLiteral(": the file cannot be written.");
             return;
         }
-    } else {
-        const QPageLayout layout = layoutOf(page);
-        if (!layout.isEquivalentTo(writer_->pageLayout()))
-            writer_->setPageLayout(layout);
-        writer_->newPage();
     }
-    PaintPage(*painter_, page);
+    WritePdfPage(*pdf_, page, layoutOf(page).fullRectPoints().size());
 }
 
 bool PdfExport::finish()
 {
-    if (painter_ && painter_->isActive())
-        painter_->end();
-    if (!writer_ && error_.isEmpty())
+    if (!pdf_ && error_.isEmpty())
         error_ = path_ + QStringLiteral(": the report has no pages.");
+    if (pdf_ && error_.isEmpty() && !pdf_->finish())
+        error_ = path_ + QStringLiteral(": the file cannot be written (") + pdf_->errorString() + QLatin1Char(')');
     return error_.isEmpty();
 }
 

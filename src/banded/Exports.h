@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QString>
 #include <QTextStream>
 #include <memory>
@@ -24,16 +23,19 @@ protected:
     QString error_;
 };
 
+class PdfDocument;
+
+// Pages written into the PDF as they come, so memory stays flat however long the report.
 class PdfExport : public PageExport {
 public:
     explicit PdfExport(const QString& path);
+    ~PdfExport() override;
     void addPage(const Page& page) override;
     bool finish() override;
 
 private:
     QString path_;
-    std::unique_ptr<QPdfWriter> writer_;
-    std::unique_ptr<QPainter> painter_;
+    std::unique_ptr<PdfDocument> pdf_;
 };
 
 // One PNG per page: Prefix + "-1.png", "-2.png" ...

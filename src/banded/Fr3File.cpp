@@ -246,6 +246,9 @@ private:
             else if (name == QLatin1String("Condition")) band.condition = value;
             else if (name == QLatin1String("RowCount")) band.rowCount = qBound(0, value.toInt(), 100000);
             else if (name == QLatin1String("ReprintOnNewPage")) band.reprintOnNewPage = boolOf(value);
+            else if (name == QLatin1String("Columns") && kind == BandKind::MasterData) band.columns = qBound(1, value.toInt(), 50);
+            else if (name == QLatin1String("ColumnWidth") && kind == BandKind::MasterData) band.columnWidth = qMax(0.0, number(value));
+            else if (name == QLatin1String("ColumnGap") && kind == BandKind::MasterData) band.columnGap = qMax(0.0, number(value));
             else if (name == QLatin1String("Width") || name == QLatin1String("Left")) return true;  // the page's width
             else return false;
             return true;
@@ -423,6 +426,11 @@ void writeBand(QXmlStreamWriter& xml, const Band& band, double width)
         xml.writeAttribute(QStringLiteral("RowCount"), QString::number(band.rowCount));
     if (band.kind == BandKind::ColumnHeader)
         xml.writeAttribute(QStringLiteral("ReprintOnNewPage"), boolText(band.reprintOnNewPage));
+    if (band.kind == BandKind::MasterData && band.columns > 1) {
+        xml.writeAttribute(QStringLiteral("Columns"), QString::number(band.columns));
+        xml.writeAttribute(QStringLiteral("ColumnWidth"), numberText(band.columnWidth));
+        xml.writeAttribute(QStringLiteral("ColumnGap"), numberText(band.columnGap));
+    }
     writeKeptAttributes(xml, band.kept);
     for (const ReportObject& object : band.objects)
         writeObject(xml, object);

@@ -30,7 +30,8 @@ private:
 //                     LeftMargin RightMargin TopMargin BottomMargin>
 //       <TfrxReportTitle | TfrxPageHeader | TfrxHeader | TfrxMasterData | TfrxDetailData |
 //        TfrxGroupHeader | TfrxGroupFooter | TfrxFooter | TfrxPageFooter | TfrxReportSummary
-//          Name Top Height DataSet|DataSetName Condition RowCount ReprintOnNewPage>
+//          Name Top Height DataSet|DataSetName Condition RowCount ReprintOnNewPage
+//          Columns ColumnWidth ColumnGap (master bands: rows side by side)>
 //         <TfrxMemoView Name Left Top Width Height Text (or Memo.UTF8W / Memo.Text)
 //            Font.Name Font.Height (negative pixels) Font.Style (1 bold, 2 italic, 4 underline)
 //            Font.Color Color (Delphi colours; clNone) Frame.Typ (1 left, 2 right, 4 top,

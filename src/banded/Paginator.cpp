@@ -295,6 +295,7 @@ private:
 
     void finishPage()
     {
+        closeColumnRow();
         if (plan_->pageFooter) {
             y_ = bottomLimit();
             place(*plan_->pageFooter);
@@ -310,6 +311,11 @@ private:
     // counts in the totals of the page it lands on.
     void print(CompiledBand& band, bool row = false)
     {
+        if (band.band->columns > 1) {
+            printInColumn(band, row);
+            return;
+        }
+        closeColumnRow();
         if (pageHasContent_ && y_ + band.band->height > bottomLimit()) {
             finishPage();
             startPage(false);
@@ -320,12 +326,39 @@ private:
         pageHasContent_ = true;
     }
 
-    void place(CompiledBand& band)
+    // A band of several columns fills a line of them before it moves down.
+    void printInColumn(CompiledBand& band, bool row)
     {
-        const double left = pixels(plan_->page->leftMargin);
+        if (column_ == 0 && pageHasContent_ && y_ + band.band->height > bottomLimit()) {
+            finishPage();
+            startPage(false);
+        }
+        if (row)
+            feed(band);
+        columnBand_ = &band;
+        const double step = band.band->columnWidth + band.band->columnGap;
+        place(band, column_ * step, false);
+        pageHasContent_ = true;
+        if (++column_ == band.band->columns)
+            closeColumnRow();
+    }
+
+    // The line of columns being filled ends: what follows goes below it.
+    void closeColumnRow()
+    {
+        if (column_ == 0 || !columnBand_)
+            return;
+        y_ += columnBand_->band->height;
+        column_ = 0;
+    }
+
+    void place(CompiledBand& band, double offset = 0, bool advance = true)
+    {
+        const double left = pixels(plan_->page->leftMargin) + offset;
         for (const CompiledObject& object : std::as_const(band.objects))
             draw(object, left, y_);
-        y_ += band.band->height;
+        if (advance)
+            y_ += band.band->height;
         for (int i : std::as_const(band.resets))
             aggregates_[i].reset();
     }
@@ -544,6 +577,7 @@ private:
         if (p.summary)
             print(*p.summary);
         finishPage();
+        column_ = 0;
     }
 
     const ReportDesign& design_;
@@ -563,6 +597,8 @@ private:
     Page page_;
     double y_ = 0;
     bool pageHasContent_ = false;
+    int column_ = 0;
+    const CompiledBand* columnBand_ = nullptr;
     bool inData_ = false;
     int pageNumber_ = 0;
     int totalPages_ = 0;

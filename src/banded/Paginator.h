@@ -24,7 +24,8 @@ struct RenderOutcome {
 // its detail bands per related row, group footers, the footer, the report
 // summary, and the page footer at the bottom of every page. Totals are kept
 // per band: SUM(..., MasterData1) in a group footer covers its group, in the
-// footer or summary the whole report, in the page footer its page. A design
+// footer or summary the whole report, in the page footer its page. A master
+// band of several columns puts its rows side by side, a line at a time. A design
 // that shows [TotalPages#] is laid out twice, the first time only counted.
 RenderOutcome RenderReport(const ReportDesign& design, ReportData& data, PageSink& sink);
 

@@ -1,6 +1,7 @@
 #include "banded/ValueFormat.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -25,27 +26,57 @@ QString withSeparator(QString text, const QString& separator)
     return text;
 }
 
+// The default locale without thousands separators.
+QLocale plainLocale()
+{
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale;
+}
+
 QString plainNumber(double number)
 {
+    const QLocale locale = plainLocale();
     if (std::isfinite(number) && number == std::floor(number) && std::abs(number) < 1e15)
-        return QLocale().toString(qlonglong(number)).remove(QLocale().groupSeparator());
-    QString text = QLocale().toString(number, 'g', 15);
-    return text.remove(QLocale().groupSeparator());
+        return locale.toString(qlonglong(number));
+    return locale.toString(number, 'g', 15);
+}
+
+struct CFormat {
+    bool understood = false;
+    int precision = -1;
+    char16_t type = 'f';
+};
+
+// A report formats the same few patterns for every row: each is read once.
+const CFormat& parsedCFormat(const QString& format)
+{
+    thread_local QHash<QString, CFormat> parsed;
+    auto it = parsed.constFind(format);
+    if (it != parsed.constEnd())
+        return *it;
+    static const QRegularExpression pattern(QStringLiteral("^%-?(\\d*)(?:\\.(\\d+))?([fndgemFNDGEM])$"));
+    const QRegularExpressionMatch match = pattern.match(format.trimmed());
+    CFormat f;
+    f.understood = match.hasMatch();
+    if (f.understood) {
+        f.precision = match.captured(2).isEmpty() ? -1 : match.captured(2).toInt();
+        f.type = match.captured(3).at(0).toLower().unicode();
+    }
+    return *parsed.insert(format, f);
 }
 
 // "%[width][.precision](f|n|d|g|e)"
 QString cFormat(double number, const QString& format, bool* understood)
 {
-    static const QRegularExpression pattern(QStringLiteral("^%-?(\\d*)(?:\\.(\\d+))?([fndgemFNDGEM])$"));
-    const QRegularExpressionMatch match = pattern.match(format.trimmed());
-    *understood = match.hasMatch();
+    const CFormat& f = parsedCFormat(format);
+    *understood = f.understood;
     if (!*understood)
         return {};
-    const int precision = match.captured(2).isEmpty() ? -1 : match.captured(2).toInt();
-    const QChar type = match.captured(3).at(0).toLower();
+    const int precision = f.precision;
     const QLocale locale;
     QString text;
-    switch (type.unicode()) {
+    switch (f.type) {
     case 'd': text = locale.toString(qlonglong(std::llround(number))); break;
     case 'n': case 'm': text = locale.toString(number, 'f', precision < 0 ? 2 : precision); return text;
     case 'e': text = locale.toString(number, 'e', precision < 0 ? 6 : precision); break;
@@ -60,10 +91,7 @@ QString pictureFormat(double number, const QString& format)
 {
     const qsizetype point = format.indexOf(QLatin1Char('.'));
     const int decimals = point < 0 ? 0 : int(format.size() - point - 1);
-    QString text = QLocale().toString(number, 'f', decimals);
-    if (!format.contains(QLatin1Char(',')))
-        text.remove(QLocale().groupSeparator());
-    return text;
+    return (format.contains(QLatin1Char(',')) ? QLocale() : plainLocale()).toString(number, 'f', decimals);
 }
 
 } // namespace

@@ -59,6 +59,9 @@ int runGroupVerb(const QStringList& args);
 int runRightsVerb(const QStringList& args);
 // log restore LOGID: a deleted record back from the log.
 int runLogVerb(const QStringList& args);
+// sms credit | sms send --number N --text TEXT: the SMS gateway's credit and
+// originators, or one message to one number, after the system password.
+int runSmsVerb(const QStringList& args);
 // locate KNO: asks the station of this program folder to show the
 // reservation; needs no database and no login.
 int runLocateVerb(const QStringList& args);

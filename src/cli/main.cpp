@@ -59,6 +59,8 @@ const char* const kUsage =
     "                                   add a rights group of level 0..7\n"
     "  rights add-groups FORM           give every group without one a rights row for the form\n"
     "  log restore LOGID                put a deleted record back from the log\n"
+    "  sms credit                       print the SMS gateway's credit and originators\n"
+    "  sms send --number N --text TEXT  send one text message (KARTBAS_SMS_PASSWORD when none is set)\n"
     "  locate KNO                       show the reservation on the running station (no login)\n";
 
 // Start-up as the station does it, without windows: settings, connection.
@@ -119,6 +121,7 @@ int main(int argc, char* argv[])
         {QStringLiteral("group"), cli::runGroupVerb},
         {QStringLiteral("rights"), cli::runRightsVerb},
         {QStringLiteral("log"), cli::runLogVerb},
+        {QStringLiteral("sms"), cli::runSmsVerb},
     };
     try {
         initProgramFolder(args);

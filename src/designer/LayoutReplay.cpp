@@ -1,5 +1,7 @@
 #include "designer/LayoutReplay.h"
 
+#include "designer/DesignClasses.h"
+
 #include "data/SqlLiterals.h"
 #include "data/TDDSet.h"
 #include "data/TZenvaroDB.h"
@@ -13,59 +15,27 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
+#include <QAbstractButton>
 #include <QRegularExpression>
-#include <functional>
 #include <map>
 #include <memory>
 
 namespace kb::designer {
 namespace {
 
-using Factory = std::function<QWidget*(QWidget& parent)>;
+constexpr char kDataSource[] = "kbDataSource";
+constexpr char kListSource[] = "kbListSource";
+constexpr char kListField[] = "kbListField";
+constexpr char kKeyField[] = "kbKeyField";
+constexpr char kListDataSet[] = "kbListDataSet";
 
-QLineEdit* readOnlyLine(QWidget& parent)
-{
-    auto* line = new QLineEdit(&parent);
-    line->setReadOnly(true);
-    line->setFrame(false);
-    return line;
-}
-
-QComboBox* choice(QWidget& parent, bool editable)
-{
-    auto* box = new QComboBox(&parent);
-    box->setEditable(editable);
-    return box;
-}
-
-// Each design class as the Qt control that behaves like it. The field
-// classes are creatable too, but only as the fields of data sources.
-const QHash<QString, Factory>& factories()
-{
-    static const QHash<QString, Factory> map{
-        {QStringLiteral("TcxLabel"), [](QWidget& p) { return new QLabel(&p); }},
-        {QStringLiteral("TcxDBLabel"), [](QWidget& p) { return readOnlyLine(p); }},
-        {QStringLiteral("TcxDBTextEdit"), [](QWidget& p) { return new QLineEdit(&p); }},
-        {QStringLiteral("TcxDBDateEdit"), [](QWidget& p) { return new QLineEdit(&p); }},
-        {QStringLiteral("TcxDBMaskEdit"), [](QWidget& p) { return new QLineEdit(&p); }},
-        {QStringLiteral("TcxDBCurrencyEdit"), [](QWidget& p) { return new QLineEdit(&p); }},
-        {QStringLiteral("TcxDBMemo"), [](QWidget& p) { return new QPlainTextEdit(&p); }},
-        {QStringLiteral("TcxDBCheckBox"), [](QWidget& p) { return new QCheckBox(&p); }},
-        {QStringLiteral("TcxDBRadioGroup"), [](QWidget& p) { return choice(p, false); }},
-        {QStringLiteral("TcxDBComboBox"), [](QWidget& p) { return choice(p, true); }},
-        {QStringLiteral("TcxDBLookupComboBox"), [](QWidget& p) { return choice(p, false); }},
-        {QStringLiteral("TSpeedButton"), [](QWidget& p) { return new QPushButton(&p); }},
-        {QStringLiteral("TBitBtn"), [](QWidget& p) { return new QPushButton(&p); }},
-    };
-    return map;
-}
-
-const QStringList kFieldClasses{QStringLiteral("TStringField"), QStringLiteral("TIntegerField"), QStringLiteral("TFloatField"),
-                                QStringLiteral("TBlobField"), QStringLiteral("TDateTimeField")};
+// A field row of a data source: made with the control that shows it.
+bool isFieldClass(const QString& className) { return IsCreatableClass(className) && !IsControlClass(className); }
 
 QString text(const data::TDDSet& rows, const char* field) { return rows.fieldByName(QString::fromLatin1(field)).asString(); }
 int number(const data::TDDSet& rows, const char* field) { return int(rows.fieldByName(QString::fromLatin1(field)).asInteger()); }
+
+void bind(QWidget& form, QWidget& control, const LayoutRow& row, data::TZenvaroDB* connection);
 
 class Replay {
 public:
@@ -79,8 +49,6 @@ public:
 private:
     QWidget* find(const QString& name) const { return name.isEmpty() ? nullptr : form_.findChild<QWidget*>(name); }
     QWidget* create(const LayoutRow& row);
-    void bind(QWidget& control, const LayoutRow& row);
-    data::DataSet* listOf(const LayoutRow& row);
     void place(QWidget& control, const LayoutRow& row);
 
     QWidget& form_;
@@ -90,40 +58,52 @@ private:
 
 QWidget* Replay::create(const LayoutRow& row)
 {
-    const Factory factory = factories().value(row.className);
-    if (!factory)
+    QWidget* control = CreateDesignControl(row.className, form_);
+    if (!control)
         throw data::DataSetError(QStringLiteral("Bilinmeyen sınıf: ") + row.className);
-    QWidget* control = factory(form_);
     control->setObjectName(row.objectName);
-    bind(*control, row);
+    bind(form_, *control, row, connection_);
     return control;
 }
 
-data::DataSet* Replay::listOf(const LayoutRow& row)
+data::DataSet* listOf(QWidget& form, QWidget& control, const LayoutRow& row, data::TZenvaroDB* connection)
 {
-    if (auto* source = form_.findChild<data::DataSource*>(row.listSourceName); source && !row.listSourceName.isEmpty())
+    if (auto* source = form.findChild<data::DataSource*>(row.listSourceName); source && !row.listSourceName.isEmpty())
         return source->dataSet();
     if (row.listSql.isEmpty())
         return nullptr;
-    if (!connection_)
+    // Binding the same look-up again keeps the list it made.
+    if (data::DataSet* made = LookupSettingsOf(control).list; made && made->commandText() == row.listSql)
+        return made;
+    if (!connection)
         throw data::DataSetError(QStringLiteral("Connection not defined."));
-    auto* list = new data::TDDSet(&form_);
-    list->setObjectName(NewComponentName(form_, QStringLiteral("TDDSet")));
-    list->setConnection(connection_);
+    auto* list = new data::TDDSet(&form);
+    list->setObjectName(NewComponentName(form, QStringLiteral("TDDSet")));
+    list->setConnection(connection);
     list->setCommandText(row.listSql);
-    auto* source = new data::DataSource(&form_);
-    source->setObjectName(NewComponentName(form_, QStringLiteral("TDataSource")));
+    auto* source = new data::DataSource(&form);
+    source->setObjectName(NewComponentName(form, QStringLiteral("TDataSource")));
     source->setDataSet(list);
     list->open();
     return list;
 }
 
-void Replay::bind(QWidget& control, const LayoutRow& row)
+void bind(QWidget& form, QWidget& control, const LayoutRow& row, data::TZenvaroDB* connection)
 {
-    data::DataSource* source = row.dataSourceName.isEmpty() ? nullptr : form_.findChild<data::DataSource*>(row.dataSourceName);
+    data::DataSource* source = row.dataSourceName.isEmpty() ? nullptr : form.findChild<data::DataSource*>(row.dataSourceName);
+    // New settings replace the old binding and items; the source is kept
+    // even while no field is chosen.
+    qDeleteAll(control.findChildren<data::FieldBinding*>(Qt::FindDirectChildrenOnly));
+    control.setProperty(kDataSource, row.dataSourceName);
     if (auto* box = qobject_cast<QComboBox*>(&control)) {
-        if (row.className == QLatin1String("TcxDBLookupComboBox")) {
-            if (data::DataSet* list = listOf(row); list && list->active()) {
+        box->clear();
+        if (IsLookupClass(row.className)) {
+            control.setProperty(kListSource, row.listSourceName);
+            control.setProperty(kListField, row.listField);
+            control.setProperty(kKeyField, row.keyField);
+            data::DataSet* list = listOf(form, control, row, connection);
+            control.setProperty(kListDataSet, QVariant::fromValue<QObject*>(list));
+            if (list && list->active() && list->findField(row.listField) && list->findField(row.keyField)) {
                 box->addItem(QString(), QVariant());
                 for (list->first(); !list->eof(); list->next())
                     box->addItem(list->fieldByName(row.listField).asString(), list->fieldByName(row.keyField).value());
@@ -152,14 +132,14 @@ void Replay::place(QWidget& control, const LayoutRow& row)
     control.setVisible(row.visible);
     if (auto* label = qobject_cast<QLabel*>(&control); label && !row.caption.isEmpty())
         label->setText(row.caption);
-    if (auto* button = qobject_cast<QPushButton*>(&control); button && !row.caption.isEmpty())
+    if (auto* button = qobject_cast<QAbstractButton*>(&control); button && !row.caption.isEmpty())
         button->setText(row.caption);
 }
 
 void Replay::placeAndBind(const LayoutRow& row)
 {
-    if (kFieldClasses.contains(row.className))
-        return;  // a field row of a data source: made with the control that shows it
+    if (isFieldClass(row.className))
+        return;
     if (row.objectName.isEmpty())
         throw data::DataSetError(QStringLiteral("Adı olmayan kontrol: ") + row.className);
     QWidget* control = find(row.objectName);
@@ -206,7 +186,10 @@ void Replay::orderTabs()
 
 } // namespace
 
-bool IsCreatableClass(const QString& className) { return factories().contains(className) || kFieldClasses.contains(className); }
+void ApplyDataSettings(QWidget& form, QWidget& control, const LayoutRow& row, data::TZenvaroDB* connection)
+{
+    bind(form, control, row, connection);
+}
 
 QString NewComponentName(const QObject& form, const QString& className)
 {
@@ -217,6 +200,24 @@ QString NewComponentName(const QObject& form, const QString& className)
             return name;
     }
     return base;
+}
+
+QString BoundDataSourceName(const QWidget& control)
+{
+    if (const auto* binding = control.findChild<data::FieldBinding*>(QString(), Qt::FindDirectChildrenOnly);
+        binding && binding->dataSource())
+        return binding->dataSource()->objectName();
+    return control.property(kDataSource).toString();
+}
+
+LookupSettings LookupSettingsOf(const QWidget& control)
+{
+    LookupSettings settings;
+    settings.listSourceName = control.property(kListSource).toString();
+    settings.listField = control.property(kListField).toString();
+    settings.keyField = control.property(kKeyField).toString();
+    settings.list = qobject_cast<data::DataSet*>(control.property(kListDataSet).value<QObject*>());
+    return settings;
 }
 
 QList<LayoutRow> ReadLayoutRows(data::TZenvaroDB& connection, const QString& formName)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "designer/DesignClasses.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -8,6 +10,7 @@ class QObject;
 class QWidget;
 
 namespace kb::data {
+class DataSet;
 class TZenvaroDB;
 }
 
@@ -38,12 +41,28 @@ struct LayoutRow {
 // The rows of a form, in the order they were stored.
 QList<LayoutRow> ReadLayoutRows(data::TZenvaroDB& connection, const QString& formName);
 
-// The classes a layout may create, by their design names.
-bool IsCreatableClass(const QString& className);
-
 // The name of a new component: the class name without its leading "T" and
 // the lowest number from 1 up that no component of the form uses yet.
 QString NewComponentName(const QObject& form, const QString& className);
+
+// Binds a control as the row says (its data source and field, a combo box's
+// items, a look-up's list), replacing what it was bound to before. A look-up
+// list given only by its SELECT is opened on the connection as a new dataset
+// and data source of the form. Throws DataSetError when the list cannot open.
+void ApplyDataSettings(QWidget& form, QWidget& control, const LayoutRow& row, data::TZenvaroDB* connection);
+
+// The data source a control is bound to, or was given without a field yet.
+QString BoundDataSourceName(const QWidget& control);
+
+// What a look-up combo box was bound to: its list's data source, list and
+// key fields, and the list dataset itself (null when it has none).
+struct LookupSettings {
+    QString listSourceName;
+    QString listField;
+    QString keyField;
+    data::DataSet* list = nullptr;
+};
+LookupSettings LookupSettingsOf(const QWidget& control);
 
 // Replays the rows on the form: a control the form lacks is made when its
 // class is creatable and bound to its data source and field; every control

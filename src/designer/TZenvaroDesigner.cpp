@@ -122,23 +122,33 @@ std::shared_ptr<script::ScriptHost> TZenvaroDesigner::formHost()
 
 void TZenvaroDesigner::LoadScript(const QString& source, const QString& scriptEvents)
 {
-    // Freeing the script or its event hooks under a running routine would end the station.
+    // The form shown again by its own running routine keeps that script.
     if (running_ > 0)
         return;
+    scriptEvents_ = scriptEvents;
+    if (const std::optional<ScriptError> error = ApplyScript(source))
+        showScriptError(*error);
+}
+
+std::optional<ScriptError> TZenvaroDesigner::ApplyScript(const QString& source)
+{
+    // Freeing the script or its event hooks under a running routine would end the station.
+    if (running_ > 0)
+        return ScriptError(ScriptError::Kind::Runtime,
+                           QStringLiteral("The form's script is running; it can be replaced once it has ended"), 0, 0);
     bindings_.releaseAll();
     script_.reset();
     source_ = source;
     if (source.trimmed().isEmpty())
-        return;
+        return std::nullopt;
     try {
         script_ = std::make_unique<script::Script>(source, formHost(), script::ScriptOptions{.shortCircuitBooleans = false});
     } catch (const ScriptError& error) {
-        showScriptError(error);
-        return;
+        return error;
     }
     const RoutineCaller caller = [this](const QString& routine, script::ValueList& arguments,
                                         const std::function<void()>& own) { callBound(routine, arguments, own); };
-    const ScriptEventLines lines = parseScriptEvents(scriptEvents);
+    const ScriptEventLines lines = parseScriptEvents(scriptEvents_);
     QList<EventLineProblem> problems = lines.problems;
     for (const EventBinding& binding : lines.bindings) {
         std::optional<QString> problem;
@@ -153,13 +163,14 @@ void TZenvaroDesigner::LoadScript(const QString& source, const QString& scriptEv
     }
     // One message for the whole list, when the form loads; the rest of the form works.
     if (problems.isEmpty())
-        return;
+        return std::nullopt;
     std::stable_sort(problems.begin(), problems.end(), [](const auto& a, const auto& b) { return a.line < b.line; });
     QStringList texts;
     for (const EventLineProblem& problem : std::as_const(problems))
         texts.append(problem.text);
     ui().showWarning(QStringLiteral("Script events of form '%1' that were not bound:\n%2")
                          .arg(form_.objectName(), texts.join(QLatin1Char('\n'))));
+    return std::nullopt;
 }
 
 script::CallOptions TZenvaroDesigner::callOptions()
@@ -167,6 +178,7 @@ script::CallOptions TZenvaroDesigner::callOptions()
     stopRequested_ = false;
     script::CallOptions options;
     options.stopRequested = &stopRequested_;
+    options.debugger = debugger_;
     return options;
 }
 

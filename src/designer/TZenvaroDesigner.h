@@ -57,6 +57,25 @@ public:
     // its own form again), the script and its bindings stay as they are.
     void LoadScript(const QString& source, const QString& scriptEvents);
 
+    // The script window's run: compiles the text as the form's script and
+    // hooks the form's event lines again, as LoadScript does, but gives the
+    // compile error back instead of showing it.
+    std::optional<script::ScriptError> ApplyScript(const QString& source);
+    // The script window debugging the form's script watches every call of
+    // its routines; null ends that.
+    void setDebugger(std::shared_ptr<script::Debugger> debugger) { debugger_ = std::move(debugger); }
+
+    // Switches the form into design mode (the tool window and the inspector
+    // shown when Show); nothing when it is already designed. Only one form is
+    // designed at a time: another form's design mode is closed first (with its
+    // question), and stays when the person keeps it. The callers check the
+    // gates first (StartFormDesign). Defined with design mode (DesignSession.cpp).
+    void StartDesign(bool show = true);
+
+    QWidget& form() const { return form_; }
+    // The event lines loaded last (SCRIPTEVENTS).
+    const QString& scriptEvents() const { return scriptEvents_; }
+
     // Calls the routine when the script declares it. Its error is shown and
     // the form goes on; false then.
     bool CallScriptRoutine(const QString& routine);
@@ -78,7 +97,9 @@ private:
     // Calls of the script's routines in progress.
     int running_ = 0;
     QString source_;
+    QString scriptEvents_;
     ScriptEventBindings bindings_;
+    std::shared_ptr<script::Debugger> debugger_;
     std::atomic<bool> stopRequested_{false};
 };
 

@@ -1,6 +1,7 @@
 #include "forms/ClassicListQuery.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace kb::forms {
@@ -131,7 +132,11 @@ QString ClassicListSql(const ClassicListSelect& list, const QString& boxConditio
          + QLatin1Char(']');
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-    const QString order = list.sortColumn.isEmpty() ? list.order : list.sortColumn;
+    // As in the filter boxes, an account code column sorts by the code it shows.
+    QString sortColumn = list.sortColumn;
+    sortColumn.replace(QRegularExpression(QStringLiteral("\\bHESAPKODU\\b"), QRegularExpression::CaseInsensitiveOption),
+                       QStringLiteral("KODU"));
+    const QString order = sortColumn.isEmpty() ? list.order : sortColumn;
     if (!order.trimmed().isEmpty())
         sql += QStringLiteral(" ORDER BY ") + order;
     return sql;

@@ -54,7 +54,7 @@ struct ClassicListSelect {
     QString filter;          // the dataset's own condition
     QString tabFilter;
     QString extraCondition;  // the extra condition behind its password
-    QString sortColumn;      // a clicked title; else Order
+    QString sortColumn;      // the clicked titles ("HESAPKODU" sorts by "KODU"); else Order
     QString order;
     QString rowLimit;        // the program-wide row limit; empty: none
 };

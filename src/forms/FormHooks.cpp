@@ -47,6 +47,12 @@ FormExportHook& formExportHook()
     return hook;
 }
 
+FormDesignHook& formDesignHook()
+{
+    static FormDesignHook hook;
+    return hook;
+}
+
 FormScriptFactory& formScriptFactory()
 {
     static FormScriptFactory factory = [](QWidget&, const QString&) -> FormScript* { return nullptr; };

@@ -64,6 +64,15 @@ struct FormMenuHook {
 };
 FormMenuHook& formMenuHook();
 
+// Where the data forms switch the run-time designer on. Default: none, the
+// action says it is not available yet.
+struct FormDesignHook {
+    // "Form Tasarımı Aktif": design mode on the form over Root, after the
+    // gates (the form's own design flag among them); false when refused.
+    std::function<bool(QWidget& form, QWidget& root, bool formDesignFlag)> startDesign;
+};
+FormDesignHook& formDesignHook();
+
 // Where the data forms hand their lists to the report subsystem. Default:
 // not available yet.
 enum class ListExportFormat { Spreadsheet, Html, Xml, Text };

@@ -368,18 +368,14 @@ void StdFormController::Delete()
     refreshRecordCounter();
 }
 
-void StdFormController::Clone()
+void InsertCopyOfCurrent(data::DataSet& dataSet)
 {
-    if (refused(rights.clone && allows(TDDSet::ukInsert)))
-        return;
-    if (!listHasRows())
-        raise(Translated(QStringLiteral("Kayıt Yok!")));
     std::vector<QVariant> values;
-    for (int i = 0; i < listDataSet->fieldCount(); ++i)
-        values.push_back(listDataSet->field(i).value());
-    listDataSet->insert();
-    for (int i = 0; i < listDataSet->fieldCount(); ++i) {
-        data::Field& field = listDataSet->field(i);
+    for (int i = 0; i < dataSet.fieldCount(); ++i)
+        values.push_back(dataSet.field(i).value());
+    dataSet.insert();
+    for (int i = 0; i < dataSet.fieldCount(); ++i) {
+        data::Field& field = dataSet.field(i);
         const QString upper = field.fieldName().toUpper();
         const bool integer = field.dataType() == db::FieldType::Integer || field.dataType() == db::FieldType::Smallint;
         if (field.kind() != data::FieldKind::Data || values[size_t(i)].isNull() || upper == QLatin1String("ID")
@@ -390,6 +386,15 @@ void StdFormController::Clone()
             continue;
         field.setValue(values[size_t(i)]);
     }
+}
+
+void StdFormController::Clone()
+{
+    if (refused(rights.clone && allows(TDDSet::ukInsert)))
+        return;
+    if (!listHasRows())
+        raise(Translated(QStringLiteral("Kayıt Yok!")));
+    InsertCopyOfCurrent(*listDataSet);
     if (view_.hasRecordPage())
         view_.showPage(FormPage::Record);
     refreshRecordCounter();

@@ -172,6 +172,11 @@ private:
     StdFormView& view_;
 };
 
+// Inserts a row holding the current row's values, leaving out keys and
+// counters (ID, OTOID, auto-increment, a first column named like an ID) and
+// what cannot be written.
+void InsertCopyOfCurrent(data::DataSet& dataSet);
+
 // The message of a delete refused for related rows (the texts of SQL Server
 // 2000 and of 2005 and later), naming the related table without its schema;
 // empty when the error is another one.

@@ -5,6 +5,7 @@
 #include "data/ParameterStore.h"
 #include "data/TDDSet.h"
 #include "data/dataset/DataSetError.h"
+#include "forms/ClassicColumnLook.h"
 #include "forms/TableForms.h"
 #include "grid/GridHeader.h"
 #include "grid/GridRowsView.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 
 namespace kb::forms {
 namespace {
@@ -49,6 +51,7 @@ TFStdAdo::TFStdAdo(QWidget* parent) : TFStdDev(parent)
     // the columns keep the widths of the layout file.
     listView().setFilterRowVisible(false);
     listView().setColumnAutoWidth(false);
+    listView().setSortedTitleColour(ClassicSortedTitleColour());
     detailView().setColumnAutoWidth(false);
     PFilter = new QWidget(TSG);
     PFilter->setObjectName(QStringLiteral("PFilter"));
@@ -75,8 +78,11 @@ TFStdAdo::TFStdAdo(QWidget* parent) : TFStdDev(parent)
     connect(SBSil, &QPushButton::clicked, this, [this] { runGuarded([this] { clearFilterBoxes(); }); });
     connect(&listView().header(), &QHeaderView::sectionResized, this, [this] { placeFilterBoxes(); });
     connect(&listView().header(), &QHeaderView::sectionMoved, this, [this] { placeFilterBoxes(); });
+    // The detail and record grids get their looks once their data is open.
+    connect(PC, &QTabWidget::currentChanged, this, [this] { applyColumnLooks(); });
 
     buildLayoutActions();
+    buildButtonRows();
     controller().requiredFieldMessage = [](const data::Field& field) {
         return field.fieldName()
              + Translated(QStringLiteral(" Alanı Doldurulması Zorunludur\rLütfen Kaydetmeden Önce Bu Alanı Doldurunuz"));
@@ -140,6 +146,9 @@ void TFStdAdo::RefreshList()
     select.tabFilter = controller().tabFilterSql;
     select.extraCondition = extraCondition_;
     select.order = list.eOrder;
+    // A clicked title's order is the list's order now.
+    if (!listView().sortOrder().empty())
+        select.sortColumn = list.eOrder;
     select.rowLimit = rowLimit();
     FilterBoxRules rules;
     rules.dialect = CurrentSqlDialect();
@@ -166,11 +175,12 @@ void TFStdAdo::buildFilterBoxes()
 {
     if (!boxes_.isEmpty() || !tDBG->active())
         return;
+    applyColumnLooks();
     for (const QString& name : visibleColumnFields()) {
         auto* box = new QLineEdit(PFilter);
         box->setObjectName(name);
         box->setFrame(false);
-        box->setStyleSheet(QStringLiteral("background: #FCFDC8;"));
+        box->setStyleSheet(QStringLiteral("QLineEdit { background: #FCFDC8; } QLineEdit:disabled { background: #D4D0C8; }"));
         box->setToolTip(QStringLiteral("Aramak istediğiniz bilgiyi yazarak Enter a basınız. ") + name);
         const data::Field* field = tDBG->findField(name);
         box->setEnabled(field && (field->kind() == data::FieldKind::Data || lookupSource(*field)));

@@ -69,6 +69,11 @@ protected:
 
 private:
     void applyLayout();
+    void applyColumnLooks();
+    void buildButtonRows();
+    enum class DetailChange { Insert, Edit, Delete, Clone };
+    void changeDetail(DetailChange change);
+    void deleteRecordGridRow();
     void buildLayoutActions();
     void buildDatePicker();
     void dropFilterBoxes();

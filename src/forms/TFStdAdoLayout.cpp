@@ -8,6 +8,7 @@
 #include "core/UserInterface.h"
 #include "data/TDDSet.h"
 #include "data/dataset/DataSource.h"
+#include "forms/ClassicColumnLook.h"
 #include "forms/FormDesignCommands.h"
 #include "forms/TFKolonD.h"
 #include "grid/GridTableView.h"
@@ -118,6 +119,22 @@ void TFStdAdo::applyLayout()
     dropFilterBoxes();
     buildFilterBoxes();
     buildDatePicker();
+}
+
+// Each grid's columns take the classic look of their fields.
+void TFStdAdo::applyColumnLooks()
+{
+    for (grid::GridTableView* view : {DBG, DBD, RDBD}) {
+        data::DataSet* dataSet = boundDataSet(*view);
+        if (!dataSet || !dataSet->active())
+            continue;
+        for (const grid::GridColumn& column : view->columns()) {
+            if (data::Field* field = dataSet->findField(column.fieldName)) {
+                PrepareClassicField(*field);
+                view->setColumnLook(column.fieldName, ClassicColumnLook(*field));
+            }
+        }
+    }
 }
 
 void TFStdAdo::buildDatePicker()

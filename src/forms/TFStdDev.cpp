@@ -274,7 +274,9 @@ void TFStdDev::FormCreate()
         SDTP2->setDate(SDTP2->minimumDate());
     bindDetail();
     linkServerGrids();
-    controller_.script.reset(formScriptFactory()(*this, controller_.settings.script));
+    // The designer is prepared only for forms whose row allows design.
+    if (controller_.settings.designActive)
+        controller_.script.reset(formScriptFactory()(*this, controller_.settings.script));
     bindScriptEvents();
     buildTabs();
 }

@@ -1,5 +1,6 @@
 // The standard form's keyboard: it sees the keys before its controls do.
 #include "forms/TFStdDev.h"
+#include "forms/TableForms.h"
 
 #include "data/dataset/DataSet.h"
 #include "data/dataset/widgets/FieldBinding.h"
@@ -86,7 +87,13 @@ bool TFStdDev::keyPreview(QKeyEvent& event, QWidget* target)
         return true;
     }
     if (mods == (Qt::ShiftModifier | Qt::ControlModifier) && (key == Qt::Key_F12 || key == Qt::Key_F11)) {
-        ShowNotYetAvailable(key == Qt::Key_F12 ? QStringLiteral("Calc.Exe") : QStringLiteral("Rehber"));
+        // The address book itself stays as it is: opening it again would free it under its own key.
+        if (key == Qt::Key_F11) {
+            if (objectName() != QLatin1String("FRehber"))
+                runGuarded([] { OpenRegisteredForm(QStringLiteral("TFRehber"), ListMode, false, QString()); });
+        } else {
+            ShowNotYetAvailable(QStringLiteral("Calc.Exe"));
+        }
         return true;
     }
     if (mods == Qt::ControlModifier && key == Qt::Key_Delete)

@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
+#include <QTabWidget>
 
 namespace kb::forms {
 
@@ -128,8 +129,16 @@ void TFStdDev::showFormDesignRow()
 
 void TFStdDev::formDesignActive()
 {
-    if (FormDesignAllowed(controller_.settings.designActive))
-        ShowNotYetAvailable(QStringLiteral("Form Tasarımı Aktif"));
+    if (!formDesignHook().startDesign) {
+        if (FormDesignAllowed(controller_.settings.designActive))
+            ShowNotYetAvailable(QStringLiteral("Form Tasarımı Aktif"));
+        return;
+    }
+    if (!formDesignHook().startDesign(*this, *PStdR, controller_.settings.designActive))
+        return;
+    // The designed area is the record page's panel.
+    PC->setTabVisible(PC->indexOf(TSR), true);
+    showPage(FormPage::Record);
 }
 
 void TFStdDev::chooseRequiredFields()

@@ -133,11 +133,24 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logical)
     initStyleOptionForIndex(&option, logical);
     option.rect = caption;
     style()->drawControl(QStyle::CE_HeaderSection, &option, painter, this);
+    if (state.look.titleBackground.isValid())
+        painter->fillRect(caption.adjusted(0, 0, -1, -1), state.look.titleBackground);
     // The label leaves room on the right for the sort arrow and the filter button.
     QStyleOptionHeader label = option;
     label.rect = caption.adjusted(kCellPadding, 0, -(kButtonWidth + kArrowWidth + 6), 0);
     label.sortIndicator = QStyleOptionHeader::None;
+    if (state.look.titleRightAligned)
+        label.textAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    if (state.look.titleForeground.isValid())
+        label.palette.setColor(QPalette::ButtonText, state.look.titleForeground);
+    painter->save();
+    if (state.look.titleBold) {
+        QFont bold = painter->font();
+        bold.setBold(true);
+        painter->setFont(bold);
+    }
     style()->drawControl(QStyle::CE_HeaderLabel, &label, painter, this);
+    painter->restore();
 
     const QRect button = filterButtonRect(caption);
     drawTriangle(*painter, button.adjusted(2, 4, -2, -4), true,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "grid/ColumnLook.h"
 #include "grid/GridSort.h"
 
 #include <QHeaderView>
@@ -18,6 +19,7 @@ struct HeaderColumnState {
     bool filtered = false;       // the column has a criterion in the filter
     QString filterRowText;       // what was typed in its filter-row cell
     bool filterRowTextInvalid = false;
+    ColumnLook look;             // the caption's colours, weight and alignment
 };
 
 // The column header of a grid's table view: captions with sort arrows (and

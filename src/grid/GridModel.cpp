@@ -328,9 +328,14 @@ QVariant GridModel::recordData(int record, int column, int role) const
     case RecordRole: return record;
     case RowKindRole: return int(RowKind::Record);
     case Qt::BackgroundRole: {
-        const QColor colour = rowColour_ ? rowColour_(*dataSet(), record) : QColor();
+        // A row's own colour marks its state and wins over the column's.
+        QColor colour = rowColour_ ? rowColour_(*dataSet(), record) : QColor();
+        if (!colour.isValid())
+            colour = lookAt(column).background;
         return colour.isValid() ? QVariant(colour) : QVariant();
     }
+    case EditMaskRole:
+        return lookAt(column).editMask;
     case Qt::TextAlignmentRole:
         return field && isRightAligned(*field) ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
     case Qt::DisplayRole: {
@@ -417,6 +422,20 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
         ui().showError(data::errorText(error));
         return false;
     }
+}
+
+void GridModel::setColumnLook(const QString& fieldName, const ColumnLook& look)
+{
+    looks_.insert(fieldName.toUpper(), look);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, std::max(0, columnCount() - 1)), {Qt::BackgroundRole});
+}
+
+ColumnLook GridModel::lookAt(int column) const
+{
+    if (column < 0 || column >= int(columns_.size()))
+        return {};
+    return looks_.value(columns_[size_t(column)].fieldName.toUpper());
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const

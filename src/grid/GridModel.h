@@ -1,9 +1,11 @@
 #pragma once
 
 #include "data/dataset/DataLink.h"
+#include "grid/ColumnLook.h"
 #include "grid/GridColumn.h"
 
 #include <QAbstractItemModel>
+#include <QHash>
 #include <QColor>
 #include <QStringList>
 #include <functional>
@@ -24,7 +26,7 @@ class GridModel : public QAbstractItemModel, public data::DataLink {
     Q_OBJECT
 
 public:
-    enum Role { RecordRole = Qt::UserRole + 1, RowKindRole, GroupLevelRole };
+    enum Role { RecordRole = Qt::UserRole + 1, RowKindRole, GroupLevelRole, EditMaskRole };
     enum class RowKind { Record, Group, GroupFooter };
     // The cell colour rule: an invalid colour leaves the view's own.
     using RowColour = std::function<QColor(const data::DataSet&, int record)>;
@@ -34,6 +36,9 @@ public:
 
     const std::vector<GridColumn>& columns() const { return columns_; }
     void setColumns(const std::vector<GridColumn>& columns);
+    // A column's own look, by field name; it stays when the columns change.
+    void setColumnLook(const QString& fieldName, const ColumnLook& look);
+    ColumnLook lookAt(int column) const;
     // The column of a field, -1 when none shows it.
     int columnOf(const QString& fieldName) const;
     // The field a column shows; null when the dataset is closed or lacks it.
@@ -90,6 +95,7 @@ private:
     QString groupSummary(const Group& group, int column) const;
 
     std::vector<GridColumn> columns_;
+    QHash<QString, ColumnLook> looks_;
     std::vector<data::Field*> fields_;      // per column, null when missing
     QStringList groupFields_;
     std::vector<data::Field*> groupFieldsResolved_;

@@ -5,7 +5,9 @@
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
+#include <QRegularExpression>
 
 namespace kb::grid {
 
@@ -44,6 +46,29 @@ void GridRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->setPen(palette.color(QPalette::Text));
     painter->drawText(option.rect.adjusted(4, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter,
                       option.fontMetrics.elidedText(look.text, Qt::ElideLeft, option.rect.width() - 8));
+}
+
+QWidget* GridRowDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    const QString mask = index.data(GridModel::EditMaskRole).toString();
+    // A value longer than the mask (a date that also holds a time) is edited
+    // unmasked: the mask would cut it.
+    const bool fits = index.data(Qt::EditRole).toString().size() <= mask.section(QLatin1Char(';'), 0, 0).size();
+    if (auto* line = qobject_cast<QLineEdit*>(editor); line && !mask.isEmpty() && fits)
+        line->setInputMask(mask);
+    return editor;
+}
+
+void GridRowDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    // A masked editor left blank holds only the mask's separators: the value is cleared.
+    const auto* line = qobject_cast<QLineEdit*>(editor);
+    if (line && !line->inputMask().isEmpty() && !line->text().contains(QRegularExpression(QStringLiteral("\\w")))) {
+        model->setData(index, QString(), Qt::EditRole);
+        return;
+    }
+    QStyledItemDelegate::setModelData(editor, model, index);
 }
 
 GridRowsView::GridRowsView(QWidget* parent) : QTreeView(parent), header_(new GridHeader(this))

@@ -376,6 +376,9 @@ HeaderColumnState GridTableView::headerState(int logical) const
     state.filterRowText = filterRowTexts_.value(key(field));
     const data::Field* column = model_->fieldAt(logical);
     state.filterRowTextInvalid = !state.filterRowText.isEmpty() && column && !filterRowItem(*column, state.filterRowText);
+    state.look = model_->lookAt(logical);
+    if (state.sortPosition >= 0 && sortedTitleColour_.isValid())
+        state.look.titleBackground = sortedTitleColour_;
     return state;
 }
 
@@ -695,6 +698,24 @@ void GridTableView::selectAll() { rows_->selectAll(); }
 void GridTableView::clearSelection() { rows_->clearSelection(); }
 
 void GridTableView::setRowColour(GridModel::RowColour rule) { model_->setRowColour(std::move(rule)); }
+
+void GridTableView::setColumnLook(const QString& fieldName, const ColumnLook& look)
+{
+    model_->setColumnLook(fieldName, look);
+    header().viewport()->update();
+}
+
+ColumnLook GridTableView::columnLook(const QString& fieldName) const
+{
+    const int logical = logicalOf(fieldName);
+    return logical >= 0 ? model_->lookAt(logical) : ColumnLook();
+}
+
+void GridTableView::setSortedTitleColour(const QColor& colour)
+{
+    sortedTitleColour_ = colour;
+    header().viewport()->update();
+}
 
 void GridTableView::setRowStyles(const QColor& even, const QColor& odd)
 {

@@ -137,6 +137,11 @@ public:
     void clearSelection();
     void setRowColour(GridModel::RowColour rule);
     void setRowStyles(const QColor& even, const QColor& odd);
+    // A column's own colours, weight and edit mask (kept over column changes).
+    void setColumnLook(const QString& fieldName, const ColumnLook& look);
+    ColumnLook columnLook(const QString& fieldName) const;
+    // The caption of a column the list is sorted by is painted in this colour.
+    void setSortedTitleColour(const QColor& colour);
     const GridTexts& texts() const { return texts_; }
     void setTexts(const GridTexts& texts);
 
@@ -195,6 +200,7 @@ private:
     GridFilterBox* filterBox_;
     GridTexts texts_ = StartingGridTexts();
 
+    QColor sortedTitleColour_;
     std::vector<GridColumn> columnState_;   // per model column: width and visibility kept over resets
     QStringList columnOrder_;               // field names left to right
     bool applyingColumns_ = false;

@@ -31,9 +31,9 @@ private:
     QPointer<designer::TZenvaroDesigner> designer_;
 };
 
-forms::FormScript* makeFormScript(QWidget& form, const QString& scriptText)
+forms::FormScript* makeFormScript(QWidget& form, const QString& /*scriptText: the designer reads it with the layout*/)
 {
-    if (scriptText.trimmed().isEmpty() || !designer::TZenvaroDesigner::DesigningOn())
+    if (!designer::TZenvaroDesigner::DesigningOn())
         return nullptr;
     auto* designer = form.findChild<designer::TZenvaroDesigner*>(QString(), Qt::FindDirectChildrenOnly);
     if (!designer)

@@ -4,10 +4,9 @@
 
 #include "core/UserInterface.h"
 #include "data/dataset/DataSetError.h"
+#include "designer/ScriptWritingGuard.h"
 #include "designer/TFDebugForm.h"
 #include "session/Messages.h"
-#include "session/TFSDM.h"
-#include "users/PasswordPrompts.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -234,9 +233,8 @@ bool MenuDesign(QWidget& form, QMenuBar& menu)
 
 void MenuOlustur(QWidget& form)
 {
-    // The designer writes command scripts that may run any SQL: the same power
-    // the command line gives only to level 7.
-    if (FSDM->UserLevel != 7 && !users::AskSystemPassword())
+    // The designer writes command scripts in the script window.
+    if (!designer::ScriptWritingAllowed())
         return;
     try {
         BuildFormMenu(form);

@@ -1,6 +1,8 @@
 #include "program/ProgramHooks.h"
 
+#include "addressbook/AddressBookForms.h"
 #include "admin/AdminForms.h"
+#include "designer/DesignSession.h"
 #include "forms/FormHooks.h"
 #include "forms/TableForms.h"
 #include "i18n/FormTranslator.h"
@@ -46,9 +48,13 @@ void InstallProgramHooks()
     TFormML::openRightsEditor = [](QWidget& form) { forms::OpenFormRightsEditor(form.windowTitle()); };
 
     admin::RegisterAdminForms();
+    addressbook::RegisterAddressBookForms();
 
     menus::InstallMenuAndScriptHooks();
     forms::formMenuHook().designMenu = menus::MenuOlustur;
+    forms::formDesignHook().startDesign = [](QWidget& form, QWidget& root, bool formDesignFlag) {
+        return designer::StartFormDesign(form, &root, formDesignFlag);
+    };
 }
 
 } // namespace kb

@@ -1,6 +1,7 @@
 #include "reports/TFSimple.h"
 
 #include "data/ParameterStore.h"
+#include "designer/DialogDesign.h"
 #include "designer/DialogScript.h"
 #include "reports/TFHelp.h"
 #include "session/DatabaseSettings.h"
@@ -73,6 +74,7 @@ TFSimple::TFSimple(QWidget* parent) : TFormML(parent)
     connect(btnHelp, &QPushButton::clicked, this, &TFSimple::showHelp);
     // The dialog's form script runs at its showing and closing.
     designer::AttachDialogScript(*this);
+    designer::AttachDialogDesign(*this, content);
 }
 
 void TFSimple::showEvent(QShowEvent* event)

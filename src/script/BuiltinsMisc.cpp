@@ -11,7 +11,21 @@ namespace {
 
 Value showMessage(Execution& exec, const Value* args)
 {
-    kb::ui().showMessage(textOf(args[0], exec.formats()));
+    const QString text = textOf(args[0], exec.formats());
+    exec.write(text + QLatin1Char('\n'));
+    kb::ui().showMessage(text);
+    return {};
+}
+
+// Writes into the script window's console while it debugs the script; elsewhere nowhere.
+template <bool newLine>
+Value write(Execution& exec, const Value* args)
+{
+    QString text;
+    // Arguments not given are Null, which writes nothing.
+    for (int i = 0; i < kMaxBuiltinArgs; ++i)
+        text += textOf(args[i], exec.formats());
+    exec.write(newLine ? text + QLatin1Char('\n') : text);
     return {};
 }
 
@@ -39,6 +53,8 @@ Value exceptionMessageBuiltin(Execution& exec, const Value*)
 
 const Builtin kTable[] = {
     {"ShowMessage", 1, 1, false, showMessage},
+    {"Writeln", 0, kMaxBuiltinArgs, false, write<true>},
+    {"Write", 1, kMaxBuiltinArgs, false, write<false>},
     {"VarToStr", 1, 1, true, varToStr},
     {"VarIsNull", 1, 1, true, isNull},
     {"IsNull", 1, 1, true, isNull},

@@ -1,7 +1,10 @@
 #include "script/Execution.h"
 
+#include "script/Debugger.h"
 #include "script/HostError.h"
 #include "script/Program.h"
+
+#include <algorithm>
 
 namespace kb::script::detail {
 
@@ -37,7 +40,8 @@ Execution::Execution(Program& program, const CallOptions& options)
       stackBase_(outer_ ? outer_->stackBase_ : reinterpret_cast<std::uintptr_t>(this)),
       maxStackBytes_(options.maxStackBytes),
       inherited_(options.inherited),
-      poll_(options.poll)
+      poll_(options.poll),
+      debugger_(options.debugger)
 {
     ownBudget_.stepLimit = options.stepBudget;
     ownBudget_.maxDepth = options.maxCallDepth;
@@ -49,20 +53,38 @@ Execution::Execution(Program& program, const CallOptions& options)
         }
     }
     innermost = this;
+    nextPoll_ = (budget_->steps / CallOptions::kPollSteps + 1) * CallOptions::kPollSteps;
+    scheduleCheck();
+    if (debugger_)
+        debugger_->attach();
 }
 
 Execution::~Execution()
 {
+    if (debugger_)
+        debugger_->detach();
     innermost = outer_;
 }
 
-void Execution::checkpoint(const Frame& frame, SourcePos pos)
+void Execution::scheduleCheck()
+{
+    // A debugger looks at every statement; otherwise only limits and polls stop tick.
+    checkAt_ = debugger_ ? budget_->steps + 1 : std::min(budget_->stepLimit + 1, nextPoll_);
+}
+
+void Execution::checkpoint(Frame& frame, SourcePos pos)
 {
     const qint64 steps = budget_->steps;
-    if (poll_ && steps <= budget_->stepLimit && steps % CallOptions::kPollSteps == 0)
-        poll_();
-    if (steps > budget_->stepLimit || stop_->load())
+    if (steps >= nextPoll_) {
+        nextPoll_ = (steps / CallOptions::kPollSteps + 1) * CallOptions::kPollSteps;
+        if (poll_ && steps <= budget_->stepLimit)
+            poll_();
+    }
+    if (budget_->steps > budget_->stepLimit || stop_->load())
         halt(frame, pos);
+    if (debugger_)
+        debugStop(frame, pos);
+    scheduleCheck();
 }
 
 void Execution::halt(const Frame& frame, SourcePos pos)

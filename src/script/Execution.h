@@ -39,15 +39,24 @@ public:
     bool outerCallEnds() const { return reentered_ != nullptr && budget_->exhausted.has_value(); }
 
     Value* globals() const { return globals_; }
+    const Program& program() const { return program_; }
     const FormatSettings& formats() const { return formats_; }
 
-    void tick(const Frame& frame, SourcePos pos)
+    // Before each statement and loop round: counts the step; the slow path
+    // (limit, poll, debugger) only when checkAt_ is reached or a stop was asked.
+    void tick(Frame& frame, SourcePos pos)
     {
         at_ = pos;
         atRoutine_ = frame.routine;
-        const qint64 steps = ++budget_->steps;
-        if (steps > budget_->stepLimit || stop_->load(std::memory_order_relaxed) || steps % CallOptions::kPollSteps == 0)
+        if (++budget_->steps >= checkAt_ || stop_->load(std::memory_order_relaxed))
             checkpoint(frame, pos);
+    }
+    // Before the single statement a branch or loop runs (not a begin..end
+    // block, whose statements tick themselves): a stop for the debugger only.
+    void beforeBody(Frame& frame, const Stmt& body)
+    {
+        if (debugger_) [[unlikely]]
+            debugBody(frame, body);
     }
 
     // A call from script code: arguments are the caller's expressions.
@@ -58,6 +67,8 @@ public:
     void runMain(const Stmt& main);
 
     void runInherited() const;
+    // Writeln's text for the debugger's console, when one watches.
+    void write(const QString& text) const;
 
     ScriptError error(ScriptError::Kind kind, const Frame& frame, SourcePos pos, const QString& message) const;
 
@@ -67,8 +78,13 @@ public:
     void endHandling() { handling_.pop_back(); }
 
 private:
-    // Polls the host, then halts when the budget ran out or a stop was asked.
-    void checkpoint(const Frame& frame, SourcePos pos);
+    // Polls the host, halts when the budget ran out or a stop was asked, and
+    // lets the debugger look at the statement.
+    void checkpoint(Frame& frame, SourcePos pos);
+    void scheduleCheck();
+    void debugBody(Frame& frame, const Stmt& body);
+    // The debugger's stop before a statement; throws when it ends the script.
+    void debugStop(Frame& frame, SourcePos pos);
     [[noreturn]] void halt(const Frame& frame, SourcePos pos);
     // Records the limit that ran out for every call sharing the budget, and throws it.
     [[noreturn]] void exhaust(const ScriptError& error);
@@ -78,7 +94,7 @@ private:
     void enter(const Routine* from, SourcePos pos);
     Value runBody(const Routine& routine, std::vector<Value>& locals, std::vector<Value*>& refs, Frame* outer);
 
-    const Program& program_;
+    Program& program_;
     Execution* outer_;
     // The outer call of the same script, whose statement made the host call this one.
     const Execution* reentered_ = nullptr;
@@ -95,6 +111,10 @@ private:
     std::size_t maxStackBytes_;
     std::function<void()> inherited_;
     std::function<void()> poll_;
+    std::shared_ptr<Debugger> debugger_;
+    // The step count at which tick takes the slow path, and the next poll's.
+    qint64 checkAt_ = 0;
+    qint64 nextPoll_ = 0;
     std::vector<ScriptError> handling_;
 };
 

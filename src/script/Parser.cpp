@@ -31,6 +31,28 @@ void Parser::parse()
     parseTopLevel();
     link();
     program_.main = std::make_unique<BlockStmt>(SourcePos{1, 1}, std::move(main_));
+    program_.globalScope = globals_;
+}
+
+ExprPtr Parser::parseWatch(const QString& text, Program& program, const Routine* routine)
+{
+    Parser parser(text, program);
+    parser.watch_ = true;
+    parser.globals_ = program.globalScope;
+    std::vector<const Routine*> chain;
+    for (const Routine* at = routine; at; at = at->parent)
+        chain.insert(chain.begin(), at);
+    for (const Routine* outer : chain) {
+        if (outer != routine)
+            parser.outer_.push_back(RoutineContext{nullptr, outer->scope, {}, 0});
+    }
+    // The routine is only read: a watch declares nothing in it.
+    parser.routine_ = const_cast<Routine*>(routine);
+    if (routine)
+        parser.locals_ = routine->scope;
+    ExprPtr watch = parser.parseExpression();
+    parser.expect(Tok::EndOfFile);
+    return watch;
 }
 
 void Parser::Nesting::deeper()
@@ -157,6 +179,17 @@ void Parser::declareName(const Token& name)
                                 : globals_.contains(key) || (program_.routines.contains(key) && program_.routines[key]->defined);
     if (taken)
         fail(name.pos, QStringLiteral("Identifier redeclared: '%1'").arg(name.text));
+}
+
+void Parser::bind(const Token& name, const Symbol& symbol)
+{
+    scope().insert(name.text.toLower(), symbol);
+    if (symbol.isConstant)
+        return;
+    if (routine_)
+        routine_->declared.append(name.text);
+    else
+        program_.globalNames.append(name.text);
 }
 
 Parser::Symbol Parser::newVariable(VarType type, std::optional<Value> initial)
@@ -384,7 +417,7 @@ void Parser::parseVarSection()
         for (const Token& name : names) {
             declareName(name);
             const Symbol symbol = spec->isComposite() ? newVariable(spec) : newVariable(type, initial);
-            scope().insert(name.text.toLower(), symbol);
+            bind(name, symbol);
             if (!routine_)
                 program_.globalSlots.insert(name.text.toLower(), symbol.index);
         }
@@ -411,7 +444,7 @@ void Parser::parseConstSection()
         } catch (const HostError& failure) {
             fail(pos, failure.message());
         }
-        scope().insert(name.text.toLower(), symbol);
+        bind(name, symbol);
     }
 }
 
@@ -431,6 +464,7 @@ void Parser::parseRoutine()
     routine->name = name.text;
     routine->isFunction = isFunction;
     routine->firstUse = name.pos;
+    routine->parent = routine_;
 
     if (nested) {
         outer_.push_back(RoutineContext{routine_, std::move(locals_), std::move(nested_), loopDepth_});
@@ -462,6 +496,7 @@ void Parser::parseRoutine()
         Symbol result = newVariable(parseTypeSpec());
         routine->resultSlot = result.index;
         locals_.insert(QStringLiteral("result"), result);
+        routine->declared.append(QStringLiteral("Result"));
     }
     expect(Tok::Semicolon);
     // Calls may come before declarations anyway; a forward declaration only announces.
@@ -506,6 +541,7 @@ void Parser::parseRoutine()
     for (const auto& inner : std::as_const(nested_))
         if (!inner->defined)
             fail(inner->firstUse, QStringLiteral("Unsatisfied forward declaration: '%1'").arg(inner->name));
+    routine_->scope = locals_;
     expect(Tok::Semicolon);
     leave();
 }
@@ -570,6 +606,7 @@ void Parser::parseParameters(Routine& routine)
             }
             param.index = symbol.index;
             locals_.insert(name.text.toLower(), symbol);
+            routine.declared.append(name.text);
             routine.params.push_back(param);
             if (!defaultValue)
                 routine.requiredArgs = int(routine.params.size());

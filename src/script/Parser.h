@@ -19,17 +19,13 @@ class Parser {
 public:
     Parser(const QString& source, Program& program);
     void parse();
+    // A watch expression over the names a statement of the routine (null:
+    // the main block) sees, for a paused script. It calls no script routine
+    // and changes nothing of the program. Throws ScriptError (Compile).
+    static ExprPtr parseWatch(const QString& text, Program& program, const Routine* routine);
 
 private:
-    struct Symbol {
-        bool isConstant = false;
-        Storage storage = Storage::Global;
-        int index = 0;
-        VarType type = VarType::Variant;
-        Value constant;
-        TypeRef spec; // arrays and records
-        int up = 0;   // routines outwards (a nested routine's use of its parent's variable)
-    };
+    using Symbol = detail::Symbol;
     using Scope = QHash<QString, Symbol>;
     using Routines = QHash<QString, std::shared_ptr<Routine>>;
     // What the parser keeps of a routine while one nested in it is read.
@@ -85,6 +81,8 @@ private:
     TypeRef parseArrayType();
     TypeRef parseRecordType(const QString& name);
     void declareName(const Token& name);
+    // Puts a declared name into the scope being read (and the debugger's list of names).
+    void bind(const Token& name, const Symbol& symbol);
     Symbol newVariable(VarType type, std::optional<Value> initial = std::nullopt);
     Symbol newVariable(const TypeRef& type);
     Scope& scope() { return routine_ ? locals_ : globals_; }
@@ -149,6 +147,8 @@ private:
     int loopDepth_ = 0;
     int exceptDepth_ = 0;
     int nesting_ = 0;
+    // Reading a watch: no routine calls, no names made up for later.
+    bool watch_ = false;
     std::vector<const Expr*> withHolders_;
     std::vector<std::pair<QString, SourcePos>> withNames_;
     std::vector<CallCheck> calls_;

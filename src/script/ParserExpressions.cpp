@@ -339,6 +339,8 @@ ExprPtr Parser::resolveName(const Token& name, std::optional<ExprList> args)
         notRoutine();
         return std::make_unique<ConstantExpr>(name.pos, Value());
     }
+    if (watch_ && (findNestedRoutine(key) || program_.routines.contains(key)))
+        fail(name.pos, QStringLiteral("A watch cannot call the script's routine '%1'").arg(name.text));
     if (const std::shared_ptr<Routine> nested = findNestedRoutine(key))
         return routineCall(name.pos, nested, args ? std::move(*args) : ExprList());
     if (program_.routines.contains(key))
@@ -374,6 +376,13 @@ ExprPtr Parser::resolveName(const Token& name, std::optional<ExprList> args)
     if (!withHolders_.empty()) {
         withNames_.emplace_back(name.text, name.pos);
         return std::make_unique<WithMemberExpr>(name.pos, withHolders_, name.text, std::move(args));
+    }
+    if (watch_) {
+        // The routines declared inside routines are not in a watch's scope, but they are no unknown names.
+        for (const auto& nested : std::as_const(program_.nestedRoutines))
+            if (nested->name.compare(name.text, Qt::CaseInsensitive) == 0)
+                fail(name.pos, QStringLiteral("A watch cannot call the script's routine '%1'").arg(name.text));
+        fail(name.pos, QStringLiteral("Unknown identifier '%1'").arg(name.text));
     }
     // Not known yet: a routine declared further down, checked once the script is read.
     auto stub = std::make_shared<Routine>();

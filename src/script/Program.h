@@ -1,5 +1,6 @@
 #pragma once
 
+#include "script/Expressions.h"
 #include "script/Nodes.h"
 #include "script/Script.h"
 #include "script/Types.h"
@@ -7,6 +8,17 @@
 #include <QHash>
 
 namespace kb::script::detail {
+
+// What a declared name stands for: a constant or a variable's slot.
+struct Symbol {
+    bool isConstant = false;
+    Storage storage = Storage::Global;
+    int index = 0;
+    VarType type = VarType::Variant;
+    Value constant;
+    TypeRef spec; // arrays and records
+    int up = 0;   // routines outwards (a nested routine's use of its parent's variable)
+};
 
 struct Parameter {
     QString name;
@@ -36,6 +48,12 @@ struct Routine {
     int refCount = 0;
     int resultSlot = -1;
     StmtPtr body;
+    // The names declared in it (lower case) and, as written, its parameters,
+    // Result and variables in order: what watches and the debugger's locals see.
+    QHash<QString, Symbol> scope;
+    QStringList declared;
+    // The routine this one is declared in; null for a routine of the script.
+    const Routine* parent = nullptr;
 };
 
 // A compiled script: its globals, routines and main block.
@@ -44,6 +62,9 @@ struct Program {
     ScriptOptions options;
     std::vector<Value> globals;
     QHash<QString, int> globalSlots; // lower-case name -> slot
+    // The script's own global names, as for a routine's scope and declared.
+    QHash<QString, Symbol> globalScope;
+    QStringList globalNames;
     QHash<QString, std::shared_ptr<Routine>> routines; // lower-case name
     // Routines declared inside routines, reached only from there.
     std::vector<std::shared_ptr<Routine>> nestedRoutines;

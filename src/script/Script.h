@@ -13,6 +13,8 @@
 
 namespace kb::script {
 
+class Debugger;
+
 struct ScriptOptions {
     // Delphi's default: "a and b" skips b when a is False. Off evaluates both
     // sides always, as the form scripts' engine is set up.
@@ -43,6 +45,10 @@ struct CallOptions {
     // What "inherited" runs: the own handler of the event being called.
     // Without one, "inherited" does nothing.
     std::function<void()> inherited;
+    // Watches every statement and may pause the script (the script window);
+    // shared, so that a window closed under a paused script leaves it whole.
+    // Without one, statements cost nothing more.
+    std::shared_ptr<Debugger> debugger;
 };
 
 // A script compiled once against a host: its global variables keep their
@@ -61,7 +67,7 @@ struct CallOptions {
 // floats, booleans, dates, static and dynamic arrays, records, sets in "in",
 // TStringList, host objects with indexed and default properties, and the
 // usual RTL routines (IntToStr, Copy, Format, StringReplace, DecodeDate,
-// MessageDlg, ...).
+// MessageDlg, ...); Writeln and Write write into a debugger's console (CallOptions::debugger).
 class Script {
 public:
     Script(const QString& source, std::shared_ptr<const ScriptHost> host, ScriptOptions options = {});

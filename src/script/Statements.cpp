@@ -8,6 +8,15 @@ namespace kb::script::detail {
 
 namespace {
 
+// A branch or loop body: a statement of its own for the debugger.
+Flow runBody(const StmtPtr& body, Frame& frame)
+{
+    if (!body)
+        return Flow::Normal;
+    frame.exec.beforeBody(frame, *body);
+    return body->execute(frame);
+}
+
 bool test(const Expr& condition, Frame& frame)
 {
     const Value value = condition.evaluate(frame);
@@ -78,9 +87,7 @@ Flow CallStmt::exec(Frame& frame) const
 
 Flow IfStmt::exec(Frame& frame) const
 {
-    if (test(*condition_, frame))
-        return then_ ? then_->execute(frame) : Flow::Normal;
-    return else_ ? else_->execute(frame) : Flow::Normal;
+    return runBody(test(*condition_, frame) ? then_ : else_, frame);
 }
 
 Flow CaseStmt::exec(Frame& frame) const
@@ -92,7 +99,7 @@ Flow CaseStmt::exec(Frame& frame) const
                                      ? valuesEqual(selector, label.low)
                                      : compareValues(label.low, selector) <= 0 && compareValues(selector, label.high) <= 0;
             if (matches)
-                return branch.body ? branch.body->execute(frame) : Flow::Normal;
+                return runBody(branch.body, frame);
         }
     }
     return otherwise_ ? otherwise_->execute(frame) : Flow::Normal;
@@ -108,7 +115,7 @@ Flow ForStmt::exec(Frame& frame) const
     for (qint64 i = from;; down_ ? --i : ++i) {
         frame.exec.tick(frame, pos());
         variable->setInteger(i);
-        const Flow flow = body_ ? body_->execute(frame) : Flow::Normal;
+        const Flow flow = runBody(body_, frame);
         if (flow == Flow::Break)
             break;
         if (flow == Flow::Exit)
@@ -123,7 +130,7 @@ Flow WhileStmt::exec(Frame& frame) const
 {
     while (test(*condition_, frame)) {
         frame.exec.tick(frame, pos());
-        const Flow flow = body_ ? body_->execute(frame) : Flow::Normal;
+        const Flow flow = runBody(body_, frame);
         if (flow == Flow::Break)
             break;
         if (flow == Flow::Exit)
@@ -169,7 +176,7 @@ Flow TryExceptStmt::exec(Frame& frame) const
             continue;
         if (handler.variable)
             handler.variable->assign(frame, makeExceptionObject(caught->message(), raisedClass));
-        return handler.body ? handler.body->execute(frame) : Flow::Normal;
+        return runBody(handler.body, frame);
     }
     if (!otherwise_)
         throw *caught;
@@ -227,7 +234,7 @@ Flow WithStmt::exec(Frame& frame) const
         throw frame.exec.error(ScriptError::Kind::Runtime, frame, object_->pos(),
                                QStringLiteral("'with' needs an object, not %1").arg(object.typeName()));
     holder_->assign(frame, std::move(object));
-    return body_ ? body_->execute(frame) : Flow::Normal;
+    return runBody(body_, frame);
 }
 
 } // namespace kb::script::detail

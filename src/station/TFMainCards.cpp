@@ -101,6 +101,9 @@ void TFMain::buildSettingsMenu()
     item("mnuKullaniciTanimlari", QStringLiteral("Kullanıcı Tanımları"), [] { admin::OpenAdminForm(QStringLiteral("TFUser")); });
     item("mnuGrupTanimlari", QStringLiteral("Grup Tanımları"), [] { admin::OpenAdminForm(QStringLiteral("TFUserGrup")); });
     item("mnuLogListesi", QStringLiteral("Log Listesi"), [] { admin::OpenAdminForm(QStringLiteral("TFLog")); });
+    // The address book asks the system password itself, on every way to it.
+    item("mnuRehber", QStringLiteral("Rehber"),
+         [] { forms::OpenRegisteredForm(QStringLiteral("TFRehber"), forms::ListMode, true, QString()); });
 }
 
 } // namespace kb::station

@@ -94,6 +94,9 @@ QString WidgetUserInterface::chooseSaveFile(const QString& caption, const QStrin
 
 bool WidgetUserInterface::openWithAssociatedProgram(const QString& path)
 {
+    // A "mailto:" address goes to the desktop's mail program.
+    if (path.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
+        return QDesktopServices::openUrl(QUrl(path));
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 

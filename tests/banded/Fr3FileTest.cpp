@@ -146,6 +146,37 @@ TEST_F(Fr3FileTest, PicturesAreKeptAndDrawnAsImages)
     EXPECT_EQ(images, 1);
 }
 
+TEST_F(Fr3FileTest, AMasterBandOfSeveralColumnsPutsItsRowsSideBySide)
+{
+    // Two lines of three 100-pixel columns fit on a page of 120 pixels.
+    const QByteArray xml = R"(<TfrxReport><TfrxReportPage Name="Page1" PaperWidth="210" PaperHeight="31.75" LeftMargin="5" RightMargin="0" TopMargin="0" BottomMargin="0">
+<TfrxMasterData Name="MasterData1" Top="20" Height="50" RowCount="8" Columns="3" ColumnWidth="100" ColumnGap="10"><TfrxMemoView Name="N" Left="4" Top="0" Width="90" Height="20" Text="[Line#]"/></TfrxMasterData>
+<TfrxReportSummary Name="S" Top="100" Height="20"><TfrxMemoView Name="E" Left="0" Top="0" Width="90" Height="20" Text="son"/></TfrxReportSummary>
+</TfrxReportPage></TfrxReport>)";
+    const LoadedDesign loaded = ReadDesign(xml, QStringLiteral("Cols.FR3"));
+    EXPECT_TRUE(loaded.warnings.isEmpty()) << loaded.warnings.join('\n').toStdString();
+    const ReportDesign again = ReadDesign(WriteDesign(loaded.design), QStringLiteral("Cols.FR3")).design;
+    const Band& band = again.pages.at(0).bands.at(0);
+    EXPECT_EQ(band.columns, 3);
+    EXPECT_DOUBLE_EQ(band.columnWidth, 100);
+    EXPECT_DOUBLE_EQ(band.columnGap, 10);
+
+    ReportData data;
+    PageList pages;
+    RenderReport(again, data, pages);
+    ASSERT_EQ(pages.pages.size(), 2);
+    const double left = 5 * kPixelsPerMillimetre + 4;
+    const auto placed = [&](int page) {
+        QStringList found;
+        for (const PageItem& item : pages.pages.at(page).items)
+            found << QStringLiteral("%1@%2,%3").arg(item.text).arg(qRound(item.rect.left() - left)).arg(qRound(item.rect.top()));
+        return found;
+    };
+    EXPECT_EQ(placed(0), (QStringList{"1@0,0", "2@110,0", "3@220,0", "4@0,50", "5@110,50", "6@220,50"}));
+    // The summary goes below the unfinished line, on the left edge of the page.
+    EXPECT_EQ(placed(1), (QStringList{"7@0,0", "8@110,0", "son@-4,50"}));
+}
+
 TEST_F(Fr3FileTest, ADesignOfTenThousandObjectsLoadsAndDraws)
 {
     QByteArray xml = "<TfrxReport><TfrxReportPage Name=\"Page1\"><TfrxReportTitle Name=\"ReportTitle1\" Height=\"1000\">";

@@ -1,5 +1,6 @@
 // kartbas-cli as scripts use it: a real process on a program folder of its own.
 #include "cli/RowPrinter.h"
+#include "../sms/GatewayServer.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -627,6 +628,54 @@ TEST_F(KartbasCliTest, ADeletedRecordComesBackFromTheLogOnce)
     EXPECT_EQ(again.exitCode, 1);
     EXPECT_TRUE(again.err.startsWith(QStringLiteral("Silinen kayıt tabloya tekrar eklenemedi. Nedeni : "))) << again.err.toStdString();
     EXPECT_EQ(cli({QStringLiteral("sql"), QStringLiteral("SELECT ID, KOD, ACIK FROM MASA")}).out, QStringLiteral("ID\tKOD\tACIK\n1\tM1\t1\n"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(KartbasCliTest, SmsVerbsAskTheGatewayAndFailOnACodedReply)
+{
+    kb::test::GatewayServer gateway;
+    gateway.answerCredit(kb::test::GatewayServer::reply("1500\nZENVARO\nOTEL\n"));
+    gateway.answerSend(kb::test::GatewayServer::reply("ID4711"));
+    const QString section = QStringLiteral("SMS");
+    ASSERT_EQ(cli({QStringLiteral("param"), QStringLiteral("set"), section, QStringLiteral("SMS Gateway Adresi"), gateway.address()}).exitCode, 0);
+    extraEnvironment.insert(QStringLiteral("KARTBAS_SYSTEM_PASSWORD"), QString());
+    extraEnvironment.insert(QStringLiteral("KARTBAS_SMS_PASSWORD"), QStringLiteral("gizli"));
+
+    const CliRun credit = cli({QStringLiteral("sms"), QStringLiteral("credit")});
+    EXPECT_EQ(credit.exitCode, 0) << credit.err.toStdString();
+    EXPECT_EQ(credit.out, QStringLiteral("1500\nZENVARO\nOTEL\n"));
+
+    const CliRun sent = cli({QStringLiteral("sms"), QStringLiteral("send"), QStringLiteral("--number"), QStringLiteral("05321234567"),
+                             QStringLiteral("--text"), QStringLiteral("Oda <101> & hazır")});
+    EXPECT_EQ(sent.exitCode, 0) << sent.err.toStdString();
+    EXPECT_EQ(sent.out, QStringLiteral("ID4711\n"));
+    ASSERT_EQ(gateway.sends().size(), 1);
+    EXPECT_TRUE(gateway.sends().first().contains(QStringLiteral("<Mesgbody>Oda &lt;101&gt; &amp; hazır</Mesgbody>"))) << gateway.sends().first().toStdString();
+    EXPECT_TRUE(gateway.sends().first().contains(QLatin1String("<PassWord>gizli</PassWord>")));
+    EXPECT_FALSE(sent.out.contains(QLatin1String("gizli")) || sent.err.contains(QLatin1String("gizli")));
+
+    gateway.answerSend(kb::test::GatewayServer::reply("10"));
+    const CliRun refused = cli({QStringLiteral("sms"), QStringLiteral("send"), QStringLiteral("--number"), QStringLiteral("0532"),
+                                QStringLiteral("--text"), QStringLiteral("x")});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err, QStringLiteral("SMS gönderilemedi\n"));
+
+    gateway.answerCredit(kb::test::GatewayServer::reply("02"));
+    const CliRun noCredit = cli({QStringLiteral("sms"), QStringLiteral("credit")});
+    EXPECT_EQ(noCredit.exitCode, 1);
+    EXPECT_EQ(noCredit.err, QStringLiteral("Yetersiz kredi\n"));
+    EXPECT_EQ(gateway.sends().size(), 2);
+
+    const CliRun noNumber = cli({QStringLiteral("sms"), QStringLiteral("send"), QStringLiteral("--text"), QStringLiteral("x")});
+    EXPECT_EQ(noNumber.exitCode, 1);
+
+    ASSERT_EQ(cli({QStringLiteral("param"), QStringLiteral("set"), section, QStringLiteral("SMS Gateway Adresi"), QString()}).exitCode, 0);
+    const CliRun unset = cli({QStringLiteral("sms"), QStringLiteral("credit")});
+    EXPECT_EQ(unset.exitCode, 1);
+    EXPECT_TRUE(unset.err.contains(QLatin1String("SMS Gateway Adresi"))) << unset.err.toStdString();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "data/TDDSet.h"
 #include "forms/TFKolonD.h"
 #include "forms/TFStdAdo.h"
+#include "grid/GridHeader.h"
 #include "grid/GridTableView.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
 
 namespace kb::test {
 namespace {
@@ -64,6 +66,16 @@ protected:
     }
 
     int rows() { return form->listDataSet().recordCount(); }
+
+    // A button's mnemonic presses it and clicks it a moment later.
+    void pressAlt(Qt::Key key)
+    {
+        QTest::keyClick(form.get(), key, Qt::AltModifier);
+        const QList<QPushButton*> buttons = form->findChildren<QPushButton*>();
+        EXPECT_TRUE(QTest::qWaitFor([&buttons] {
+            return std::none_of(buttons.cbegin(), buttons.cend(), [](const QPushButton* b) { return b->isDown(); });
+        }));
+    }
 
     QString layoutPath() const { return programFile(QStringLiteral("Tnm/FKISILER.tnm")); }
     void writeLayout(const QString& text)
@@ -304,6 +316,69 @@ TEST_F(ClassicGridFormTest, TheStartSettingsReplaceTheRowLimitForLaterForms)
     IniFile written(programFile(QStringLiteral("FKISILER.Ini")));
     ASSERT_TRUE(written.load());
     EXPECT_EQ(written.value(QStringLiteral("Gorunum"), QStringLiteral("Ilk Form Buyuklugu (1:Normal,2:Max)")), QStringLiteral("1"));
+}
+
+TEST_F(ClassicGridFormTest, TheButtonRowsReplaceTheBarsAndRunTheFormFromTheKeyboard)
+{
+    exec(QStringLiteral("UPDATE FORMLAR SET KAYITSAYFASIAKTIF=1 WHERE FORMADI='FKISILERADO'"));
+    openForm();
+    EXPECT_FALSE(form->BMBarSmlStd->isVisible());
+    EXPECT_FALSE(form->BMBarDBNav->isVisible());
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const int before = count(QStringLiteral("KISILER"));
+
+    // Alt+E is "&Ekle" of the list row; Alt+K "&Kaydet" of the record row.
+    pressAlt(Qt::Key_E);
+    ASSERT_EQ(form->currentPage(), forms::FormPage::Record);
+    ASSERT_EQ(form->listDataSet().state(), data::DataSetState::Insert);
+    auto* save = form->findChild<QPushButton*>(QStringLiteral("BtnKaydet"));
+    EXPECT_TRUE(save->isEnabled());
+    form->listDataSet().fieldByName(QStringLiteral("ADI")).setValue(QStringLiteral("YENI KISI"));
+    pressAlt(Qt::Key_K);
+    EXPECT_EQ(form->listDataSet().state(), data::DataSetState::Browse);
+    EXPECT_EQ(count(QStringLiteral("KISILER")), before + 1);
+    // A button follows its action: with nothing to save "&Kaydet" is off.
+    EXPECT_FALSE(save->isEnabled());
+
+    // Saved, the list is back; "&Yenile" edits the row and "&Vazgeç" drops the change after its question.
+    ASSERT_EQ(form->currentPage(), forms::FormPage::List);
+    pressAlt(Qt::Key_Y);
+    ASSERT_EQ(form->currentPage(), forms::FormPage::Record);
+    ASSERT_EQ(form->listDataSet().state(), data::DataSetState::Edit);
+    form->listDataSet().fieldByName(QStringLiteral("ADI")).setValue(QStringLiteral("DEGISTI"));
+    user.answerConfirm(true);
+    pressAlt(Qt::Key_V);
+    EXPECT_EQ(form->listDataSet().state(), data::DataSetState::Browse);
+    EXPECT_EQ(count(QStringLiteral("KISILER"), QStringLiteral("ADI='DEGISTI'")), 0);
+}
+
+TEST_F(ClassicGridFormTest, ColumnsTakeTheClassicLookAndTheSortedTitleItsColour)
+{
+    const grid::GridTableView& list = form->listView();
+    for (const char* name : {"ID", "ADI", "TARIH"}) {
+        const grid::ColumnLook look = list.columnLook(QString::fromLatin1(name));
+        EXPECT_TRUE(look.titleBold) << name;
+        EXPECT_EQ(look.titleBackground, QColor(0x80, 0x00, 0x00)) << name;
+        EXPECT_EQ(look.titleForeground, QColor(Qt::white)) << name;
+    }
+    EXPECT_TRUE(list.columnLook(QStringLiteral("ID")).titleRightAligned);
+    EXPECT_FALSE(list.columnLook(QStringLiteral("ADI")).titleRightAligned);
+    EXPECT_EQ(list.columnLook(QStringLiteral("TARIH")).editMask, QStringLiteral("99.99.0000;_"));
+    EXPECT_TRUE(list.columnLook(QStringLiteral("ADI")).editMask.isEmpty());
+
+    // Clicking a title sorts the list by that column.
+    grid::GridHeader& header = form->listView().header();
+    const int adi = 1;
+    QTest::mouseClick(header.viewport(), Qt::LeftButton, {},
+                      QPoint(header.sectionViewportPosition(adi) + 10, header.height() / 4));
+    EXPECT_TRUE(form->listDataSet().commandText().endsWith(QStringLiteral("ORDER BY ADI")))
+        << form->listDataSet().commandText().toStdString();
+    // Its title is painted in the sort colour; the others stay maroon.
+    const QImage titles = header.grab().toImage();
+    const auto titleColour = [&](int logical) { return titles.pixelColor(header.sectionViewportPosition(logical) + 3, 3); };
+    EXPECT_EQ(titleColour(adi), QColor(0xFF, 0xFF, 0xBB));
+    EXPECT_EQ(titleColour(0), QColor(0x80, 0x00, 0x00));
 }
 
 // A picture for a person to look at, written only when KB_FORMS_SCREENSHOTS names a folder.

@@ -106,6 +106,11 @@ TEST(ClassicListQuery, AnyBoxConditionDropsTheRowLimitAndClearingBringsItBack)
     list.extraCondition.clear();
     EXPECT_EQ(ClassicListSql(list, FilterBoxesCondition(boxes, rules())),
               QStringLiteral("SELECT DISTINCT TOP 500 ADI,ODANO FROM [KISILER] ORDER BY ADI"));
+
+    // An account code column sorts by the code it shows; a name merely containing it is kept.
+    list.sortColumn = QStringLiteral("[HesapKodu] DESC,[ESKIHESAPKODU]");
+    EXPECT_EQ(ClassicListSql(list, QString()),
+              QStringLiteral("SELECT DISTINCT TOP 500 ADI,ODANO FROM [KISILER] ORDER BY [KODU] DESC,[ESKIHESAPKODU]"));
 }
 
 TEST(ClassicListQuery, TheCounterSaysWhenTheLimitCutTheList)

@@ -129,7 +129,7 @@ TEST_F(LayoutReplayTest, ADesignedInControlIsOnlyMovedResizedOrHidden)
 TEST_F(LayoutReplayTest, RowsThatCannotBeReplayedAreNamedAndTheRestApplies)
 {
     const QStringList problems = replay({
-        row("Shape1", "TShape", {0, 0, 10, 10}),
+        row("Grid1", "TcxGrid", {0, 0, 10, 10}),
         row("A", "TcxLabel", {1, 1, 50, 20}, "B"),
         row("B", "TcxLabel", {2, 2, 50, 20}, "A"),
         row("Lost", "TcxLabel", {3, 3, 50, 20}, "NoSuchPanel"),
@@ -138,8 +138,8 @@ TEST_F(LayoutReplayTest, RowsThatCannotBeReplayedAreNamedAndTheRestApplies)
         row("", "TcxLabel", {6, 6, 50, 20}),
     });
     ASSERT_EQ(problems.size(), 3) << problems.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(problems.at(0).startsWith(QStringLiteral("Shape1: "))) << problems.at(0).toStdString();
-    EXPECT_TRUE(problems.at(0).contains(QStringLiteral("TShape")));
+    EXPECT_TRUE(problems.at(0).startsWith(QStringLiteral("Grid1: "))) << problems.at(0).toStdString();
+    EXPECT_TRUE(problems.at(0).contains(QStringLiteral("TcxGrid")));
     EXPECT_TRUE(problems.at(1).contains(QStringLiteral("TcxLabel")));  // the row without a name
     EXPECT_TRUE(problems.at(2).startsWith(QStringLiteral("B: ")));     // the cycle is broken on the form
     EXPECT_EQ(form.findChild<QWidget*>(QStringLiteral("A"))->parentWidget()->objectName(), QStringLiteral("B"));
@@ -162,7 +162,7 @@ TEST_F(LayoutReplayTest, PrepareDesignReplaysTheStoredRowsBeforeTheScriptSeesThe
     exec(QStringLiteral("INSERT INTO FORMDETAY (FORMDETAYID, FORMADI, OBJEADI, CLASSNAME, PARENT, UST, SOL, YUKSEKLIK, GENISLIK, "
                         "GORUNUR, SIRALAMA, TABLOADI, ALANADI) VALUES "
                         "(1, 'FNotlar', 'cxDBTextEdit1', 'TcxDBTextEdit', 'Panel3', 8, 12, 22, 140, 1, 0, 'dsNotlar', 'METIN'), "
-                        "(2, 'FNotlar', 'Image1', 'TImage', '', 0, 0, 10, 10, 1, 0, NULL, NULL), "
+                        "(2, 'FNotlar', 'Grid1', 'TcxGrid', '', 0, 0, 10, 10, 1, 0, NULL, NULL), "
                         "(3, 'BaskaForm', 'cxLabel1', 'TcxLabel', '', 0, 0, 10, 10, 1, 0, NULL, NULL)"));
     exec(QStringLiteral("INSERT INTO FORMLAR (FORMADI, FSCRIPT) VALUES ('FNotlar', "
                         "'procedure onFormBeforeShow; begin ShowMessage(cxDBTextEdit1.Text); end;')"));
@@ -173,7 +173,7 @@ TEST_F(LayoutReplayTest, PrepareDesignReplaysTheStoredRowsBeforeTheScriptSeesThe
     EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("cxLabel1")), nullptr);
     // One message for the rows that could not be replayed.
     ASSERT_EQ(user.texts(MessageKind::Error).size(), 1);
-    EXPECT_TRUE(user.texts(MessageKind::Error).first().contains(QStringLiteral("Image1: ")));
+    EXPECT_TRUE(user.texts(MessageKind::Error).first().contains(QStringLiteral("Grid1: ")));
     user.clear();
     EXPECT_TRUE(designer->CallScriptRoutine(QStringLiteral("onFormBeforeShow")));
     EXPECT_EQ(user.texts(), QStringList{QStringLiteral("Havlu")});

@@ -1,5 +1,6 @@
 #include "StationFixture.h"
 
+#include "addressbook/AddressBookForms.h"
 #include "admin/AdminForms.h"
 #include "data/ParameterStore.h"
 #include "data/TDDSet.h"
@@ -272,6 +273,7 @@ TEST_F(StationListTest, LocateIgnoresWhatIsNotAReservationNumber)
 
 TEST_F(StationListTest, SettingsMenuOpensItsFormsBehindTheSystemPassword)
 {
+    addressbook::RegisterAddressBookForms();
     QStringList captions;
     for (const QAction* item : station->mnuAyarlar->actions())
         captions.append(item->text());
@@ -279,7 +281,7 @@ TEST_F(StationListTest, SettingsMenuOpensItsFormsBehindTheSystemPassword)
                                      QStringLiteral("Yetkilendirme Kartını Oku"), QStringLiteral("Kapı Kilit Oda Tanımları"),
                                      QStringLiteral("Anahtar Log Kayıt Listesi"),
                                      QStringLiteral("Seçili Rezervasyonun Anahtar Geçmişi"), QStringLiteral("Kullanıcı Tanımları"),
-                                     QStringLiteral("Grup Tanımları"), QStringLiteral("Log Listesi")}));
+                                     QStringLiteral("Grup Tanımları"), QStringLiteral("Log Listesi"), QStringLiteral("Rehber")}));
     SetParam(QStringLiteral("Sistem"), QStringLiteral("Sistem Şifresi"), QStringLiteral("77"));
     for (QAction* item : station->mnuAyarlar->actions()) {
         SCOPED_TRACE(item->text().toStdString());
@@ -322,6 +324,7 @@ TEST_F(StationListTest, SettingsMenuOpensItsFormsBehindTheSystemPassword)
 TEST_F(StationListTest, SettingsMenuReachesTheAdministrationFormsWithTheUserFormsLevelRule)
 {
     admin::RegisterAdminForms();
+    addressbook::RegisterAddressBookForms();
     const auto openedBy = [this](const char* item, int level) {
         QString opened;
         QTimer::singleShot(0, qApp, [&opened] {
@@ -339,6 +342,7 @@ TEST_F(StationListTest, SettingsMenuReachesTheAdministrationFormsWithTheUserForm
     EXPECT_EQ(openedBy("mnuLogListesi", 1), QStringLiteral("Log Listesi"));
     EXPECT_EQ(openedBy("mnuGrupTanimlari", 1), QStringLiteral("Grup Tanımları"));
     EXPECT_EQ(openedBy("mnuKullaniciTanimlari", 5), QStringLiteral("Kullanıcı Tanımları"));
+    EXPECT_EQ(openedBy("mnuRehber", 1), QStringLiteral("Rehber"));
     EXPECT_EQ(openedBy("mnuKullaniciTanimlari", 4), QString());
     EXPECT_EQ(user.texts(MessageKind::Error), QStringList{QStringLiteral("Yetki Seviyeniz 4 ten büyük olmalıdır")});
 }

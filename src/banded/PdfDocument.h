@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QHash>
+#include <QList>
+#include <QRawFont>
+#include <QSet>
+#include <QSizeF>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class QImage;
+
+namespace kb::banded {
+
+// A font embedded in a PDF: the glyphs used, their widths and the text they
+// stand for, written out with the document.
+class PdfFont {
+public:
+    PdfFont(const QRawFont& font, int object);
+    int object() const { return object_; }
+    const QRawFont& raw() const { return raw_; }
+    // The glyph of a character (0 when the font has none), remembered.
+    quint32 glyph(char16_t c);
+    // The glyph's advance, in em.
+    double advance(quint32 glyph) const;
+    // Marks a glyph as used, standing for Text (0: text unknown).
+    void use(quint32 glyph, char32_t text = 0)
+    {
+        if (glyph >= quint32(used_.size()))
+            used_.resize(glyph + 1);
+        if (!used_[glyph] || used_[glyph] == kUnknownText)
+            used_[glyph] = text ? text : kUnknownText;
+    }
+
+    QSet<quint32> used() const;
+    // The text each used glyph stands for, where known.
+    QList<std::pair<quint32, char32_t>> text() const;
+    double unitsPerEm() const { return unitsPerEm_; }
+
+private:
+    QRawFont raw_;
+    int object_;
+    double unitsPerEm_ = 1000;
+    QByteArray hmtx_;
+    int metrics_ = 0;
+    QHash<char16_t, quint32> glyphs_;
+    static constexpr char32_t kUnknownText = 0xFFFFFFFF;
+    std::vector<char32_t> used_;  // by glyph: 0 unused
+};
+
+// A PDF file written page by page: only the pages' object numbers and the
+// fonts' used glyphs stay in memory until finish().
+class PdfDocument {
+public:
+    explicit PdfDocument(const QString& path);
+    bool open();
+    // Adds a page of Size points whose drawing is Content (in points, from
+    // the bottom left), naming fonts as /F<object> and images as /I<object>.
+    void addPage(const QSizeF& size, const QByteArray& content, const QList<int>& fonts, const QList<int>& images);
+    PdfFont& font(const QRawFont& raw);
+    // Writes an image at once and gives its object number.
+    int image(const QImage& image);
+    bool finish();
+    QString errorString() const { return file_.errorString(); }
+
+private:
+    int reserve() { return nextObject_++; }
+    void begin(int object);
+    void write(const QByteArray& data);
+    void writeStream(int object, const QByteArray& dictionary, const QByteArray& data);
+    void writeFont(PdfFont& font);
+
+    QFile file_;
+    qint64 offset_ = 0;
+    bool failed_ = false;
+    int nextObject_ = 3;  // 1: catalog, 2: page tree
+    QList<qint64> offsets_;
+    QList<int> pages_;
+    QHash<QString, std::shared_ptr<PdfFont>> fonts_;
+    QList<std::shared_ptr<PdfFont>> fontOrder_;
+};
+
+} // namespace kb::banded

@@ -1,0 +1,174 @@
+#include "BandedFixture.h"
+
+#include "banded/Exports.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace kb::test {
+namespace {
+
+using namespace banded;
+
+const QSizeF kA4(793.7, 1122.5);
+
+PageItem textItem(const QString& text, const QRectF& rect, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop)
+{
+    PageItem item;
+    item.text = text;
+    item.rect = rect;
+    item.alignment = alignment;
+    item.wordWrap = false;
+    return item;
+}
+
+PageItem shape(PageItem::Kind kind, const QRectF& rect, const QColor& color, double width = 1)
+{
+    PageItem item;
+    item.kind = kind;
+    item.rect = rect;
+    item.frame.color = color;
+    item.frame.width = width;
+    if (kind == PageItem::Kind::Rectangle)
+        item.frame.sides = FrameLeft | FrameRight | FrameTop | FrameBottom;
+    return item;
+}
+
+class PdfWriterTest : public BandedTest {
+protected:
+    bool write(const QList<Page>& pages, const QString& name = QStringLiteral("w.pdf"))
+    {
+        PdfExport pdf(file(name));
+        for (const Page& page : pages)
+            pdf.addPage(page);
+        const bool ok = pdf.finish();
+        EXPECT_TRUE(ok) << pdf.error().toStdString();
+        return ok;
+    }
+
+    // The first page at 96 dots per inch, so page pixels are image pixels; poppler's complaints fail the test.
+    QImage rendered(const QString& name)
+    {
+        QProcess process;
+        process.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-f"),
+                                                   QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                                   QStringLiteral("-png"), file(name), file(QStringLiteral("shot"))});
+        process.waitForFinished(60000);
+        EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()), QString());
+        return QImage(file(QStringLiteral("shot-1.png")));
+    }
+};
+
+TEST_F(PdfWriterTest, TurkishTextReadsBackExactlyHoweverItIsSet)
+{
+    Page page;
+    page.size = kA4;
+    struct Case {
+        QString text;
+        Qt::Alignment alignment;
+        bool bold, underline, wrap;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("ılık İnce şeker Şubat ğüzel Ğ çö ÇÖ Ü"), Qt::AlignLeft | Qt::AlignTop, false, false, false},
+        {QStringLiteral("Sağ yaslı: 1.234,50 ₺"), Qt::AlignRight | Qt::AlignVCenter, false, false, false},
+        {QStringLiteral("Kalın Işık Şölen"), Qt::AlignHCenter | Qt::AlignTop, true, false, false},
+        {QStringLiteral("Altı çizili Ğöç"), Qt::AlignLeft | Qt::AlignTop, false, true, false},
+        {QStringLiteral("Birinci satır İğne\nİkinci satır Çiğ"), Qt::AlignLeft | Qt::AlignTop, false, false, true},
+    };
+    double top = 40;
+    for (const Case& c : cases) {
+        PageItem item = textItem(c.text, QRectF(40, top, 400, 40), c.alignment);
+        item.font.bold = c.bold;
+        item.font.underline = c.underline;
+        item.wordWrap = c.wrap;
+        page.items << item;
+        top += 60;
+    }
+    ASSERT_TRUE(write({page}));
+    const QString text = pdfText(file(QStringLiteral("w.pdf")));
+    for (const Case& c : cases)
+        for (const QString& line : c.text.split(QLatin1Char('\n')))
+            EXPECT_TRUE(text.contains(line)) << line.toStdString() << " not in:\n" << text.toStdString();
+}
+
+TEST_F(PdfWriterTest, LinesFramesFillsAndTextLandWhereThePageSays)
+{
+    Page page;
+    page.size = kA4;
+    page.items << shape(PageItem::Kind::Line, QRectF(100, 200, 300, 0), Qt::black, 2)
+               << shape(PageItem::Kind::Rectangle, QRectF(100, 300, 200, 100), Qt::blue, 2);
+    PageItem filled = shape(PageItem::Kind::Rectangle, QRectF(400, 300, 100, 100), Qt::black);
+    filled.frame.sides = 0;
+    filled.fill = QColor(255, 0, 0);
+    page.items << filled;
+    PageItem right = textItem(QStringLiteral("99999"), QRectF(100, 500, 300, 30), Qt::AlignRight | Qt::AlignVCenter);
+    right.font.pointSize = 16;
+    page.items << right;
+    ASSERT_TRUE(write({page}));
+
+    const QImage image = rendered(QStringLiteral("w.pdf"));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(794, 1123));
+    auto dark = [&](int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+    EXPECT_TRUE(dark(250, 200) || dark(250, 201)) << "the line";
+    EXPECT_FALSE(dark(250, 190));
+    EXPECT_EQ(QColor(image.pixel(450, 350)), QColor(255, 0, 0)) << "the fill";
+    const QColor side(image.pixel(100, 350));
+    EXPECT_TRUE(side.blue() > 150 && side.red() < 100) << "the frame's left side";
+    EXPECT_EQ(QColor(image.pixel(200, 350)), QColor(Qt::white)) << "inside the frame";
+
+    // The right-aligned number ends at the memo's right edge less its gap.
+    int rightmost = -1, leftmost = 10000;
+    for (int y = 500; y < 530; ++y)
+        for (int x = 100; x < 420; ++x)
+            if (dark(x, y)) {
+                rightmost = std::max(rightmost, x);
+                leftmost = std::min(leftmost, x);
+            }
+    EXPECT_NEAR(rightmost, 398, 3);
+    EXPECT_GT(leftmost, 300) << "five digits of 16 points are about 70 pixels wide";
+}
+
+TEST_F(PdfWriterTest, ManyPagesGoToTheFileAsTheyComeInTheirOwnSizes)
+{
+    constexpr int kPages = 2000;
+    PdfExport pdf(file(QStringLiteral("many.pdf")));
+    qint64 sizeHalfway = 0;
+    for (int n = 1; n <= kPages; ++n) {
+        Page page;
+        page.landscape = n == kPages;
+        page.size = page.landscape ? kA4.transposed() : kA4;
+        page.items << textItem(QStringLiteral("Sayfa %1 Müşteri Şahin").arg(n), QRectF(40, 40, 300, 20))
+                   << shape(PageItem::Kind::Line, QRectF(40, 70, 500, 0), Qt::black);
+        pdf.addPage(page);
+        if (n == kPages / 2)
+            sizeHalfway = QFileInfo(file(QStringLiteral("many.pdf"))).size();
+    }
+    ASSERT_TRUE(pdf.finish()) << pdf.error().toStdString();
+    EXPECT_GT(sizeHalfway, 100 * 1000) << "pages are written as they come, not kept until the end";
+    EXPECT_EQ(pdfPages(file(QStringLiteral("many.pdf"))), kPages);
+    const QStringList pages = pdfText(file(QStringLiteral("many.pdf"))).split(QLatin1Char('\f'));
+    ASSERT_GE(pages.size(), kPages);
+    EXPECT_TRUE(pages.at(0).contains(QStringLiteral("Sayfa 1 Müşteri Şahin")));
+    EXPECT_TRUE(pages.at(kPages - 1).contains(QStringLiteral("Sayfa 2000 Müşteri Şahin")));
+    EXPECT_TRUE(pdfPageSize(file(QStringLiteral("many.pdf"))).startsWith(QStringLiteral("595 x 842")));
+}
+
+TEST_F(PdfWriterTest, AFileThatCannotBeWrittenOrAReportWithoutPagesSaysSo)
+{
+    PdfExport none(file(QStringLiteral("none.pdf")));
+    EXPECT_FALSE(none.finish());
+    EXPECT_TRUE(none.error().contains(QStringLiteral("no pages")));
+
+    PdfExport blocked(file(QStringLiteral("missing/folder/x.pdf")));
+    Page page;
+    page.size = kA4;
+    blocked.addPage(page);
+    EXPECT_FALSE(blocked.finish());
+    EXPECT_TRUE(blocked.error().contains(QStringLiteral("cannot be written")));
+}
+
+} // namespace
+} // namespace kb::test
