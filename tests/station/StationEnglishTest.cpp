@@ -2,6 +2,7 @@
 // every text they show has a shipped English row in the sentence store.
 #include "StationFixture.h"
 
+#include "addressbook/TFRehber.h"
 #include "admin/TFLog.h"
 #include "admin/TFUser.h"
 #include "admin/TFUserGrup.h"
@@ -30,6 +31,7 @@
 #include "reports/TFRSor.h"
 #include "reports/TFRaporSec.h"
 #include "session/Messages.h"
+#include "sms/TFSendSMS.h"
 #include "ui/TFConfirmMsgForm.h"
 #include "users/TFLogin.h"
 #include "users/TFSifreD.h"
@@ -133,6 +135,8 @@ TEST_F(StationEnglishTest, EveryTextOfTheStationAndTheDialogsHasAShippedEnglishR
     dialogs.push_back(std::make_unique<TFDYSec>());
     dialogs.push_back(std::make_unique<TFLCSecim>(QStringList(), QList<bool>()));
     dialogs.push_back(std::make_unique<langsent::TFLangSentD>(nullptr));
+    dialogs.push_back(std::make_unique<addressbook::TFRehber>());
+    dialogs.push_back(std::make_unique<sms::TFSendSMS>());
     for (const auto& dialog : dialogs) {
         SCOPED_TRACE(dialog->objectName().toStdString());
         harvest(*dialog);
