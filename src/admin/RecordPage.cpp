@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QFrame>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -60,7 +61,18 @@ QCheckBox* RecordPage::addCheck(const QString& fieldName, const QString& caption
     return editor;
 }
 
-void RecordPage::addRow(const QString& label, QWidget* widget) { form_->addRow(label + QStringLiteral(" :"), widget); }
+void RecordPage::addRow(const QString& label, QWidget* widget)
+{
+    // Named after its editor ("edtKODU", "pnlKODU" -> "lblKODU"), so that the form's translation finds it.
+    const QString editor = widget->objectName();
+    const qsizetype prefix = editor.startsWith(QLatin1String("edt")) || editor.startsWith(QLatin1String("pnl")) ? 3
+                           : editor.startsWith(QLatin1String("cb"))                                              ? 2
+                                                                                                                 : 0;
+    auto* caption = new QLabel(label + QStringLiteral(" :"), editors_);
+    if (!editor.isEmpty())
+        caption->setObjectName(QStringLiteral("lbl") + editor.mid(prefix));
+    form_->addRow(caption, widget);
+}
 
 void RecordPage::addRow(QWidget* widget) { form_->addRow(widget); }
 

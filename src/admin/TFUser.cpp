@@ -109,12 +109,14 @@ void TFUser::buildRecordPage()
     connect(cbGRUBU, &QComboBox::currentTextChanged, this, [this] { showGroupName(); });
     lblGrupAdi = new QLabel(groupRow);
     lblGrupAdi->setObjectName(QStringLiteral("lblGrupAdi"));
+    lblGrupAdi->setProperty("Tag", 7);  // the group's name: data, not a caption
     btnGrup = new QPushButton(QStringLiteral("Grup"), groupRow);
     btnGrup->setObjectName(QStringLiteral("btnGrup"));
     connect(btnGrup, &QPushButton::clicked, this, [this] { runGuarded([this] { openGroup(); }); });
     groupLayout->addWidget(cbGRUBU);
     groupLayout->addWidget(lblGrupAdi, 1);
     groupLayout->addWidget(btnGrup);
+    groupRow->setObjectName(QStringLiteral("pnlGRUBU"));
     page.addRow(QStringLiteral("Yetki Grubu"), groupRow);
 
     auto* branchRow = new QWidget(page.editors());
@@ -129,6 +131,7 @@ void TFUser::buildRecordPage()
     connect(btnSubeler, &QPushButton::clicked, this, [this] { runGuarded([this] { chooseUserBranches(); }); });
     branchLayout->addWidget(edtSKODU);
     branchLayout->addWidget(btnSubeler);
+    branchRow->setObjectName(QStringLiteral("pnlSKODU"));
     page.addRow(QStringLiteral("Çalışabildiği Şubeler"), branchRow);
     cbSUBEID = lookupChoice("cbSUBEID", QStringLiteral("SUBEID"), page);
     fillChoice(*cbSUBEID, QStringLiteral("SELECT SUBEID, SUBEKODU+' '+SUBEADI FROM SUBELER ORDER BY SUBEKODU"));

@@ -20,7 +20,7 @@ FormRightsHook& formRightsHook()
 
 FormTranslationHook& formTranslationHook()
 {
-    static FormTranslationHook hook{[](QWidget&, const QString&) {}, [](QWidget&) {}};
+    static FormTranslationHook hook{[](QWidget&, const QString&) {}, [](QWidget&) {}, {}};
     return hook;
 }
 

@@ -51,6 +51,8 @@ struct FormTranslationHook {
     std::function<void(QWidget& form, const QString& languageCode)> translateForm;
     // Opens the translation entry of a label's text (double-click on a label).
     std::function<void(QWidget& label)> editLabelTranslation;
+    // "Language Conversion Table": the translation editor of the form.
+    std::function<void(QWidget& form)> openTranslationEditor;
 };
 FormTranslationHook& formTranslationHook();
 

@@ -4,6 +4,7 @@
 
 #include <QFormLayout>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -24,7 +25,10 @@ void FillRecordPanel(QFrame& panel, data::DataSource* source, const std::vector<
         editor->setObjectName(QStringLiteral("edt") + field.fieldName);
         editor->setMaximumWidth(480);
         data::bindField(editor, source, field.fieldName);
-        form->addRow(field.label + QStringLiteral(" :"), editor);
+        // Named after the field, so that the form's translation finds it.
+        auto* caption = new QLabel(field.label + QStringLiteral(" :"), editors);
+        caption->setObjectName(QStringLiteral("lbl") + field.fieldName);
+        form->addRow(caption, editor);
     }
     scroll->setWidget(editors);
     auto* layout = new QVBoxLayout(&panel);

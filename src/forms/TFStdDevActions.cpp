@@ -123,8 +123,12 @@ void TFStdDev::buildActions()
     addAction("AFormSil", QStringLiteral("Form Tasarımını Orjinale Çevir"), {}, [this] { resetFormDesign(); });
     addAction("AZorunlu", QStringLiteral("Zorunlu Alanları Seç"), {}, [this] { chooseRequiredFields(); });
     addAction("AFormDizayn", QStringLiteral("Form Tasarımı Aktif"), {}, [this] { formDesignActive(); });
-    addAction("ADilTablo", QStringLiteral("Language Conversion Table"), QKeySequence(QStringLiteral("Ctrl+Alt+L")),
-              later(QStringLiteral("Language Conversion Table")));
+    addAction("ADilTablo", QStringLiteral("Language Conversion Table"), QKeySequence(QStringLiteral("Ctrl+Alt+L")), [this] {
+        if (formTranslationHook().openTranslationEditor)
+            formTranslationHook().openTranslationEditor(*this);
+        else
+            ShowNotYetAvailable(QStringLiteral("Language Conversion Table"));
+    });
     addAction("AEnglish", QStringLiteral("English"), QKeySequence(QStringLiteral("Ctrl+Alt+E")), [this] { translateInto(QStringLiteral("EN")); });
     addAction("ATurkish", QStringLiteral("Turkish"), QKeySequence(QStringLiteral("Ctrl+Alt+T")), [this] { translateInto(QStringLiteral("TR")); });
     addAction("AGerman", QStringLiteral("German"), QKeySequence(QStringLiteral("Ctrl+Alt+G")), [this] { translateInto(QStringLiteral("de")); });
@@ -159,6 +163,8 @@ void TFStdDev::buildBars()
     BMBarCaption->addAction(action(QStringLiteral("AKayitGecmisi2")));
     mnuFormCaption = new QLabel(BMBarCaption);
     mnuFormCaption->setObjectName(QStringLiteral("mnuFormCaption"));
+    // It shows the form's caption, which the form's own translation sets.
+    mnuFormCaption->setProperty("Tag", 7);
     QFont bold = mnuFormCaption->font();
     bold.setBold(true);
     bold.setPointSize(bold.pointSize() + 2);
@@ -166,6 +172,7 @@ void TFStdDev::buildBars()
     mnuFormCaption->setContentsMargins(8, 0, 8, 0);
     BMBarCaption->addWidget(mnuFormCaption);
     auto* branchCaption = new QLabel(QStringLiteral("Sube :"), BMBarCaption);
+    branchCaption->setObjectName(QStringLiteral("lblSube"));
     branchCaption->setContentsMargins(8, 0, 2, 0);
     BMBarCaption->addWidget(branchCaption);
     BESubeler = new QLineEdit(BMBarCaption);
@@ -223,9 +230,13 @@ void TFStdDev::buildBars()
         edit->setSpecialValueText(QStringLiteral(" "));
         edit->setMinimumDate(QDate(1900, 1, 1));
     }
-    PStdT->addWidget(new QLabel(QStringLiteral("İlk Tarih : "), PStdT));
+    auto* firstDate = new QLabel(QStringLiteral("İlk Tarih : "), PStdT);
+    firstDate->setObjectName(QStringLiteral("lblIlkTarih"));
+    PStdT->addWidget(firstDate);
     PStdT->addWidget(SDTP1);
-    PStdT->addWidget(new QLabel(QStringLiteral("  Son Tarih : "), PStdT));
+    auto* lastDate = new QLabel(QStringLiteral("  Son Tarih : "), PStdT);
+    lastDate->setObjectName(QStringLiteral("lblSonTarih"));
+    PStdT->addWidget(lastDate);
     PStdT->addWidget(SDTP2);
     PStdT->addAction(action(QStringLiteral("AFilitre")));
     PStdT->addAction(action(QStringLiteral("mnuSonTarihIlk")));

@@ -43,7 +43,9 @@ QList<FormTranslationRow> FormTranslationRows(const QString& formName, bool stan
         QStringLiteral("SELECT COMPNAME,LANGSENT AS CAPTION,TRANSLATION,ISNULL(CTYPE,0) AS CTYPE FROM LANGSENTD "
                        "INNER JOIN LANGSENT ON LANGSENT.LANGSENTID=LANGSENTD.LANGSENTID WHERE (")
         + shared + QStringLiteral(" or FORMNAME=") + QuotedSql(TranslationFormName(formName))
-        + QStringLiteral(") AND LANGCODE=") + QuotedSql(language);
+        + QStringLiteral(") AND LANGCODE=") + QuotedSql(language)
+        // The form's own rows come last, so that they win over the shared ones.
+        + QStringLiteral(" ORDER BY CASE WHEN FORMNAME='FSTDDEV' THEN 0 ELSE 1 END, LANGSENT.LANGSENTID");
     QList<FormTranslationRow> rows;
     for (const i18n::SetupRow& row : i18n::setupRows(sql))
         rows.append({row.value(QStringLiteral("COMPNAME")).toString(), row.value(QStringLiteral("CAPTION")).toString(),

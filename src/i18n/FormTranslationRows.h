@@ -21,8 +21,8 @@ QString TranslationFormName(const QString& formName);
 // The same for the translation editor, which keeps FONBURO3 apart.
 QString EditorFormName(const QString& formName);
 
-// The form's rows in Language, in the order the store returns them; a
-// standard data form also gets the rows all of them share ("FSTDDEV").
+// The form's rows in Language; a standard data form also gets the rows all
+// of them share ("FSTDDEV"), before its own, so that its own win.
 // Throws the provider's error.
 QList<FormTranslationRow> FormTranslationRows(const QString& formName, bool standardDataForm,
                                               const QString& language);

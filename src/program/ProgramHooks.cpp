@@ -8,6 +8,8 @@
 #include "i18n/FormTranslator.h"
 #include "i18n/LabelDoubleClick.h"
 #include "i18n/TFormML.h"
+#include "i18n/TranslationEditor.h"
+#include "langsent/TranslationEditors.h"
 #include "menus/FormsBinding.h"
 #include "menus/TFMenuDesigner.h"
 #include "program/FormRightsAdapter.h"
@@ -38,6 +40,8 @@ void InstallProgramHooks()
         if (auto* text = qobject_cast<QLabel*>(&label))
             LabelDoubleClicked(label.window(), text);
     };
+    translation.openTranslationEditor = [](QWidget& form) { OpenTranslationEditor(&form); };
+    langsent::InstallTranslationEditors();
 
     // A multi-language dialog opened as a window leaves the bar of open forms when it closes.
     TFormML::removeFormTab = [](QWidget& form) { forms::RemoveFormTab(form.objectName()); };

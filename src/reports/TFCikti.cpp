@@ -14,6 +14,7 @@
 #include "session/ProgramIdentity.h"
 #include "session/TFSDM.h"
 #include "users/FormOpening.h"
+#include "i18n/NamedLabel.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -106,9 +107,9 @@ TFCikti::TFCikti(const QString& caption, const QStringList& lines, QWidget* pare
     EFB = smallBox(QStringLiteral("EFB"));
     auto* groupLayout = new QHBoxLayout(printGroup);
     groupLayout->setContentsMargins(6, 2, 6, 2);
-    groupLayout->addWidget(new QLabel(QStringLiteral("Satır")));
+    groupLayout->addWidget(namedLabel(QStringLiteral("Satır"), "lblSatir"));
     groupLayout->addWidget(ESS);
-    groupLayout->addWidget(new QLabel(QStringLiteral("Font")));
+    groupLayout->addWidget(namedLabel(QStringLiteral("Font"), "lblFont"));
     groupLayout->addWidget(EFB);
 
     auto* top = new QHBoxLayout;

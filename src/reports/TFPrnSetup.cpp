@@ -4,6 +4,7 @@
 #include "data/ParameterStore.h"
 #include "reports/TFCikti.h"
 #include "session/TFSDM.h"
+#include "i18n/NamedLabel.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -99,22 +100,22 @@ TFPrnSetup::TFPrnSetup(QWidget* parent) : TFSimple(parent)
     auto* screen = new QGroupBox(QStringLiteral("Ekran Ayarlari"));
     screen->setObjectName(QStringLiteral("grpEkran"));
     auto* screenLayout = new QFormLayout(screen);
-    screenLayout->addRow(QStringLiteral("Font"), fontRow(EkranFontName, EkranFontSize, QStringLiteral("btnEkranFont")));
-    screenLayout->addRow(QStringLiteral("Büyüklük"), EkranFontSize);
+    screenLayout->addRow(namedLabel(QStringLiteral("Font"), "lblEkranFont"), fontRow(EkranFontName, EkranFontSize, QStringLiteral("btnEkranFont")));
+    screenLayout->addRow(namedLabel(QStringLiteral("Büyüklük"), "lblEkranFontSize"), EkranFontSize);
 
     auto* windows = new QGroupBox(QStringLiteral("Windows Yazici Çiktisi"));
     windows->setObjectName(QStringLiteral("grpWindows"));
     auto* windowsLayout = new QFormLayout(windows);
-    windowsLayout->addRow(QStringLiteral("Satır Sayısı"), WinSatS);
-    windowsLayout->addRow(QStringLiteral("Font"), fontRow(WinFontName, WinFontSize, QStringLiteral("btnWinFont")));
-    windowsLayout->addRow(QStringLiteral("Büyüklük"), WinFontSize);
+    windowsLayout->addRow(namedLabel(QStringLiteral("Satır Sayısı"), "lblWinSatS"), WinSatS);
+    windowsLayout->addRow(namedLabel(QStringLiteral("Font"), "lblWinFont"), fontRow(WinFontName, WinFontSize, QStringLiteral("btnWinFont")));
+    windowsLayout->addRow(namedLabel(QStringLiteral("Büyüklük"), "lblWinFontSize"), WinFontSize);
 
     auto* dos = new QGroupBox(QStringLiteral("Dos Yazici Çiktisi"));
     dos->setObjectName(QStringLiteral("grpDos"));
     auto* dosLayout = new QFormLayout(dos);
-    dosLayout->addRow(QStringLiteral("Satır Sayısı"), DosSatS);
-    dosLayout->addRow(QStringLiteral("Dar Yazı"), DosDar);
-    dosLayout->addRow(QStringLiteral("Koyu Yazı"), DosKoyu);
+    dosLayout->addRow(namedLabel(QStringLiteral("Satır Sayısı"), "lblDosSatS"), DosSatS);
+    dosLayout->addRow(namedLabel(QStringLiteral("Dar Yazı"), "lblDosDar"), DosDar);
+    dosLayout->addRow(namedLabel(QStringLiteral("Koyu Yazı"), "lblDosKoyu"), DosKoyu);
 
     auto* kinds = new QGroupBox(QStringLiteral("Standart Çikti Türü"));
     kinds->setObjectName(QStringLiteral("StandartCiktiTuru"));

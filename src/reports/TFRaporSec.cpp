@@ -17,6 +17,7 @@
 #include "reports/ReportPickerFiles.h"
 #include "session/Messages.h"
 #include "session/TFSDM.h"
+#include "i18n/NamedLabel.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -65,7 +66,7 @@ TFRaporSec::TFRaporSec(const Sources& sources, QWidget* parent) : TFormML(parent
     btnYeni = button("btnYeni", QStringLiteral("Yeni Rapor"));
 
     auto* run = new QHBoxLayout;
-    run->addWidget(new QLabel(QStringLiteral("Yazıcı :")));
+    run->addWidget(namedLabel(QStringLiteral("Yazıcı :"), "lblYazici"));
     run->addWidget(PrinterBox, 1);
     run->addWidget(btnSabitle);
     auto* runButtons = new QHBoxLayout;

@@ -31,6 +31,8 @@ Widget* named(Widget* widget, const char* name)
 QLabel* valueLabel(QWidget* parent, const char* name)
 {
     auto* label = named(new QLabel(parent), name);
+    // It shows the guest's data: never a text to translate.
+    label->setProperty("Tag", 7);
     QFont bold = label->font();
     bold.setBold(true);
     label->setFont(bold);

@@ -4,6 +4,7 @@
 #include "session/TFSDM.h"
 #include "users/PasswordChange.h"
 #include "users/UpperCaseInput.h"
+#include "i18n/NamedLabel.h"
 
 #include <QFormLayout>
 #include <QKeyEvent>
@@ -39,10 +40,10 @@ TFSifreD::TFSifreD(QWidget* parent) : QDialog(parent)
     connect(btnDegistir, &QPushButton::clicked, this, &TFSifreD::btnDegistirClick);
 
     auto* fields = new QFormLayout;
-    fields->addRow(QStringLiteral("Kullanıcı Kodu"), EKodu);
-    fields->addRow(QStringLiteral("Eski Şifre"), EEskiSifre);
-    fields->addRow(QStringLiteral("Yeni Şifre"), EYeniSifre);
-    fields->addRow(QStringLiteral("Yeni Şifre (Tekrar)"), EYeniSifreTekrar);
+    fields->addRow(namedLabel(QStringLiteral("Kullanıcı Kodu"), "lblKodu"), EKodu);
+    fields->addRow(namedLabel(QStringLiteral("Eski Şifre"), "lblEskiSifre"), EEskiSifre);
+    fields->addRow(namedLabel(QStringLiteral("Yeni Şifre"), "lblYeniSifre"), EYeniSifre);
+    fields->addRow(namedLabel(QStringLiteral("Yeni Şifre (Tekrar)"), "lblYeniSifreTekrar"), EYeniSifreTekrar);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addWidget(btnDegistir, 0, Qt::AlignRight);

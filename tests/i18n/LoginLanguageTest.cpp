@@ -33,8 +33,7 @@ protected:
                    QStringLiteral("Key Cards"));
         addFormRow(QStringLiteral("FMAIN"), QStringLiteral("lblOda"), QStringLiteral("Oda No"), QStringLiteral("EN"),
                    QStringLiteral("Room No"));
-        addFormRow(QStringLiteral("FMAIN"), QStringLiteral("btnKartYaz"), QStringLiteral("Kart Yaz"),
-                   QStringLiteral("EN"), QStringLiteral("Write Card"));
+        // The card button's English row is the delivered one.
 
         exec(QStringLiteral("DELETE FROM [USER]"));
         exec(QStringLiteral("INSERT INTO [USER] (KODU,ADI,SIFRESI,YETKISI,YGRUBU) VALUES (N'AYSE',N'Ayşe',N'12',5,0)"));
@@ -86,8 +85,10 @@ TEST_F(LoginLanguageTest, TheLoginKeepsItsCaptionsAndItsLabelsTakeATranslation)
     useLanguage(QStringLiteral("EN"));
     users::TFLogin dialog;
     const QString caption = dialog.lblKodu->text();
-    addFormRow(QStringLiteral("FLOGIN"), QStringLiteral("lblKodu"), caption, QStringLiteral("EN"),
-               QStringLiteral("Stored Translation"));
+    // The delivered row of the label, changed so that it differs from the caption.
+    setupExec(QStringLiteral("UPDATE LANGSENTD SET TRANSLATION='Stored Translation' WHERE LANGCODE='EN' AND LANGSENTID="
+                             "(SELECT LANGSENTID FROM LANGSENT WHERE FORMNAME='FLOGIN' AND COMPNAME='lblKodu')"));
+    ASSERT_EQ(setupCount(QStringLiteral("LANGSENTD"), QStringLiteral("TRANSLATION='Stored Translation'")), 1);
     dialog.show();
     EXPECT_EQ(dialog.lblKodu->text(), caption);
 
