@@ -75,7 +75,9 @@ TEST_F(SentenceScript, LoadsIntoAFreshStoreWithoutError)
 TEST_F(SentenceScript, EverySentenceHasOneEnglishTranslation)
 {
     runScript();
-    EXPECT_EQ(rows(*setup_, QStringLiteral("SELECT LANGSENTID FROM LANGSENT WHERE LANGSENTID NOT IN "
+    // A grid's row has no text: its empty translation only asks for the grid's hints in the language.
+    EXPECT_EQ(rows(*setup_, QStringLiteral("SELECT LANGSENTID FROM LANGSENT WHERE ISNULL(LANGSENT, '') <> '' "
+                                           "AND LANGSENTID NOT IN "
                                            "(SELECT LANGSENTID FROM LANGSENTD WHERE LANGCODE = 'EN' "
                                            "AND ISNULL(TRANSLATION, '') <> '' AND ISNULL(CTYPE, 0) = 0)")),
               QStringList());
