@@ -35,9 +35,10 @@ Execution::Execution(Program& program, const CallOptions& options)
       formats_(program.options.formats),
       stop_(options.stopRequested ? options.stopRequested : &neverStop_),
       // The outermost call lives on the stack below every script call of the
-      // thread, so the distance to a local of a later call is the stack they
-      // have taken together, whatever the program did in between.
-      stackBase_(outer_ ? outer_->stackBase_ : reinterpret_cast<std::uintptr_t>(this)),
+      // thread, so the distance to a later call's frame is the stack they have
+      // taken together, whatever the program did in between. Frame addresses,
+      // not addresses of locals: a sanitizer may keep locals off the stack.
+      stackBase_(outer_ ? outer_->stackBase_ : reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0))),
       maxStackBytes_(options.maxStackBytes),
       inherited_(options.inherited),
       poll_(options.poll),
@@ -123,8 +124,7 @@ void Execution::enter(const Routine* from, SourcePos pos)
     if (budget_->depth >= budget_->maxDepth)
         exhaust(limit(QStringLiteral("More than %1 nested routine calls; check for endless recursion")
                           .arg(budget_->maxDepth)));
-    const char probe = 0;
-    const auto here = reinterpret_cast<std::uintptr_t>(&probe);
+    const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
     const std::uintptr_t used = here < stackBase_ ? stackBase_ - here : here - stackBase_;
     if (used > maxStackBytes_)
         exhaust(limit(QStringLiteral("Routine calls nest too deeply (%1 levels); check for endless recursion")
