@@ -1,7 +1,7 @@
 #include "LangSentFixture.h"
+#include "SetupStoreRows.h"
 
 #include "data/DatabaseCreation.h"
-#include "data/SqlLiterals.h"
 #include "i18n/LanguageState.h"
 #include "i18n/TranslationEditor.h"
 #include "program/ProgramHooks.h"
@@ -32,30 +32,14 @@ LangSentTest::~LangSentTest()
 
 void LangSentTest::useLanguage(const QString& code) { SetLanguage(code); }
 
-QVariant LangSentTest::setupScalar(const QString& sql)
-{
-    const db::ExecResult result = sdm().DBSetup.execute(sql);
-    if (!result.cursor || !result.cursor->next())
-        return {};
-    return result.cursor->value(0);
-}
+QVariant LangSentTest::setupScalar(const QString& sql) { return SetupScalar(sdm().DBSetup, sql); }
 
-int LangSentTest::setupCount(const QString& table, const QString& condition)
-{
-    return setupScalar(QStringLiteral("SELECT COUNT(*) FROM ") + table
-                       + (condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition))
-        .toInt();
-}
+int LangSentTest::setupCount(const QString& table, const QString& condition) { return SetupCount(sdm().DBSetup, table, condition); }
 
 void LangSentTest::addFormRow(const QString& formName, const QString& compName, const QString& caption,
-                              const QString& language, const QString& translation, int itemList)
+                             const QString& language, const QString& translation, int itemList)
 {
-    const QString id = QString::number(++nextId_);
-    sdm().DBSetup.execute(QStringLiteral("INSERT INTO LANGSENT (LANGSENTID,FORMNAME,COMPNAME,LANGSENT) VALUES (") + id
-                          + u',' + QuotedSql(formName) + u',' + QuotedSql(compName) + u',' + QuotedSql(caption) + u')');
-    sdm().DBSetup.execute(QStringLiteral("INSERT INTO LANGSENTD (LANGSENTID,LANGCODE,TRANSLATION,CTYPE) VALUES (") + id
-                          + u',' + QuotedSql(language) + u',' + QuotedSql(translation) + u','
-                          + QString::number(itemList) + u')');
+    AddSentenceRow(sdm().DBSetup, ++nextId_, formName, compName, caption, language, translation, itemList);
 }
 
 RoomDialog::RoomDialog()
