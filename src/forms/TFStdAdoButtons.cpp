@@ -71,8 +71,11 @@ void TFStdAdo::buildButtonRows()
     report->setMenu(listAction->menu());
     actionButton(action(QStringLiteral("ADetay")), QStringLiteral("&Detay"), "BtnDetay", list);
     commandButton(QStringLiteral("&Filtrele"), "btnFilitrele", list, [this] { RefreshList(); });
-    QPushButton* tools = commandButton(QStringLiteral("&Araçlar"), "BtnAraclar", list, {});
+    auto* tools = new QPushButton(QStringLiteral("&Araçlar"), list);
+    tools->setObjectName(QStringLiteral("BtnAraclar"));
+    tools->setAutoDefault(false);
     tools->setMenu(mnuAraclar);
+    list->layout()->addWidget(tools);
     static_cast<QHBoxLayout*>(list->layout())->addStretch(1);
     actionButton(action(QStringLiteral("Kapat")), QStringLiteral("Kapa&t"), "BtnPost", list);
     static_cast<QBoxLayout*>(TSG->layout())->insertWidget(0, list);
