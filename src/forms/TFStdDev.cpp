@@ -70,9 +70,11 @@ TFStdDev::TFStdDev(QWidget* parent) : QDialog(parent)
 
 TFStdDev::~TFStdDev()
 {
-    // The datasets go with the children, after this window's own parts.
-    disconnect(dsDBG, nullptr, this, nullptr);
-    disconnect(dsDBD, nullptr, this, nullptr);
+    // The datasets go with the children, after this window's own parts (and
+    // a descendant's): a dataset leaving its bound editors changes their
+    // texts, and no handler of this window may run then.
+    for (QObject* child : findChildren<QObject*>())
+        disconnect(child, nullptr, this, nullptr);
 }
 
 void TFStdDev::buildComponents()

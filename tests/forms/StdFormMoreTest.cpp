@@ -122,6 +122,21 @@ TEST_F(StdFormMoreTest, DelEmptiesABoundComboAndUpDropsItDown)
     unbound->hidePopup();
 }
 
+// A dataset going with the window's children empties its bound editors; no
+// handler of the window (a descendant's included) may run on the half-destroyed window.
+TEST_F(StdFormMoreTest, NoHandlerOfTheWindowRunsWhileItIsDestroyed)
+{
+    fillGuests(2);
+    auto form = openForm(QStringLiteral("FKISI"), QStringLiteral("KISILER"));
+    auto* name = new QLineEdit(form.get());
+    data::bindField(name, form->dsDBG, QStringLiteral("ADI"));
+    ASSERT_EQ(name->text(), QStringLiteral("KISI 001"));
+    int runs = 0;
+    QObject::connect(name, &QLineEdit::textChanged, form.get(), [&runs] { ++runs; });
+    form.reset();
+    EXPECT_EQ(runs, 0);
+}
+
 TEST_F(StdFormMoreTest, SaveAndNewKeepsTheRecordPageOnANewRecord)
 {
     defineForm(QStringLiteral("FKISI"), QStringLiteral("KAYITSAYFASIAKTIF"), QStringLiteral("1"));
