@@ -7,19 +7,10 @@
 using kb::script::DateTime;
 using kb::script::Value;
 using kb::script::ValueList;
+using script_test::Case;
 using script_test::runForR;
 
 namespace {
-
-struct Case {
-    const char* source;
-    Value expected;
-};
-
-void PrintTo(const Case& scriptCase, std::ostream* out)
-{
-    *out << scriptCase.source;
-}
 
 Value evaluate(const char* expression)
 {

@@ -56,4 +56,15 @@ inline kb::script::Value runForR(const QString& source,
     return script.globalValue(QStringLiteral("R"));
 }
 
+// A script and the value it leaves in R.
+struct Case {
+    const char* source;
+    kb::script::Value expected;
+};
+
+inline void PrintTo(const Case& scriptCase, std::ostream* out)
+{
+    *out << scriptCase.source;
+}
+
 } // namespace script_test

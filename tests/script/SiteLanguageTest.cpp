@@ -15,19 +15,10 @@
 using kb::script::ScriptError;
 using kb::script::Value;
 using kb::script::ValueList;
+using script_test::Case;
 using script_test::runForR;
 
 namespace {
-
-struct Case {
-    const char* source;
-    Value expected;
-};
-
-void PrintTo(const Case& scriptCase, std::ostream* out)
-{
-    *out << scriptCase.source;
-}
 
 class SiteScript : public ::testing::TestWithParam<Case> {};
 
