@@ -12,6 +12,7 @@
 #include "data/TZenvaroDB.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -231,6 +232,7 @@ void BM_MasterDetailToPdf(benchmark::State& state)
     state.counters["pages"] = pages;
     state.counters["pages_per_s"] = pages / perRun;
     state.counters["report_to_read"] = perRun / readSeconds;
+    state.counters["pdf_MB"] = double(QFileInfo(QDir(out.path()).filePath(QStringLiteral("orders.pdf"))).size()) / 1e6;
     state.counters["peak_rss_MB"] = peakResidentMegabytes();
 }
 BENCHMARK(BM_MasterDetailToPdf)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -47,8 +47,9 @@ void PdfExport::addPage(const Page& page)
             error_ = path_ + QStringLiteral(": the file cannot be written.");
             return;
         }
+        pages_ = std::make_unique<PdfPageWriter>(*pdf_);
     }
-    WritePdfPage(*pdf_, page, layoutOf(page).fullRectPoints().size());
+    pages_->write(page, layoutOf(page).fullRectPoints().size());
 }
 
 bool PdfExport::finish()

@@ -24,6 +24,7 @@ protected:
 };
 
 class PdfDocument;
+class PdfPageWriter;
 
 // Pages written into the PDF as they come, so memory stays flat however long the report.
 class PdfExport : public PageExport {
@@ -36,6 +37,7 @@ public:
 private:
     QString path_;
     std::unique_ptr<PdfDocument> pdf_;
+    std::unique_ptr<PdfPageWriter> pages_;
 };
 
 // One PNG per page: Prefix + "-1.png", "-2.png" ...

@@ -10,13 +10,6 @@
 namespace kb::banded {
 namespace {
 
-QByteArray deflated(const QByteArray& data)
-{
-    // qCompress puts the length in front of a zlib stream. The quickest
-    // level: page text packs nearly as well with it.
-    return qCompress(data, 1).mid(4);
-}
-
 QByteArray hex4(quint32 v) { return QByteArray::number(v, 16).rightJustified(4, '0'); }
 
 // The font's name with only the letters a PostScript name may hold.
@@ -55,12 +48,20 @@ PdfFont::PdfFont(const QRawFont& font, int object) : raw_(font), object_(object)
 
 quint32 PdfFont::glyph(char16_t c)
 {
-    auto it = glyphs_.constFind(c);
-    if (it != glyphs_.constEnd())
-        return *it;
+    const bool common = c < kCommonCharacters;
+    if (common && commonGlyphs_[c] != kNotLookedUp)
+        return commonGlyphs_[c];
+    if (!common) {
+        auto it = glyphs_.constFind(c);
+        if (it != glyphs_.constEnd())
+            return *it;
+    }
     const QList<quint32> g = raw_.glyphIndexesForString(QString(QChar(c)));
     const quint32 glyph = g.size() == 1 ? g.first() : 0;
-    glyphs_.insert(c, glyph);
+    if (common)
+        commonGlyphs_[c] = glyph;
+    else
+        glyphs_.insert(c, glyph);
     return glyph;
 }
 
@@ -92,45 +93,14 @@ QList<std::pair<quint32, char32_t>> PdfFont::text() const
     return mapped;
 }
 
-PdfDocument::PdfDocument(const QString& path) : file_(path) {}
+PdfDocument::PdfDocument(const QString& path) : objects_(path) {}
 
-bool PdfDocument::open()
-{
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    offsets_ = {0, 0, 0};
-    write("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n");
-    return !failed_;
-}
+bool PdfDocument::open() { return objects_.open(); }
 
-void PdfDocument::write(const QByteArray& data)
-{
-    if (file_.write(data) != data.size())
-        failed_ = true;
-    offset_ += data.size();
-}
-
-void PdfDocument::begin(int object)
-{
-    if (offsets_.size() <= object)
-        offsets_.resize(object + 1);
-    offsets_[object] = offset_;
-    write(QByteArray::number(object) + " 0 obj\n");
-}
-
-void PdfDocument::writeStream(int object, const QByteArray& dictionary, const QByteArray& data)
-{
-    const QByteArray packed = deflated(data);
-    begin(object);
-    write("<<" + dictionary + "/Filter/FlateDecode/Length " + QByteArray::number(packed.size()) + ">>\nstream\n");
-    write(packed);
-    write("\nendstream\nendobj\n");
-}
-
-void PdfDocument::addPage(const QSizeF& size, const QByteArray& content, const QList<int>& fonts, const QList<int>& images)
+void PdfDocument::addPage(const QSizeF& size, QByteArrayView content, const QList<int>& fonts, const QList<int>& images)
 {
     const int contents = reserve();
-    writeStream(contents, QByteArray(), content);
+    objects_.stream(contents, QByteArray(), content.toByteArray());
     QByteArray resources = "/Resources<</ProcSet[/PDF/Text/ImageC]";
     if (!fonts.isEmpty()) {
         resources += "/Font<<";
@@ -146,10 +116,9 @@ void PdfDocument::addPage(const QSizeF& size, const QByteArray& content, const Q
     }
     resources += ">>";
     const int page = reserve();
-    begin(page);
-    write("<</Type/Page/Parent 2 0 R/MediaBox[0 0 " + QByteArray::number(size.width(), 'f', 2) + ' '
-          + QByteArray::number(size.height(), 'f', 2) + ']' + resources + "/Contents " + QByteArray::number(contents)
-          + " 0 R>>\nendobj\n");
+    objects_.object(page, "<</Type/Page/Parent 2 0 R/MediaBox[0 0 " + QByteArray::number(size.width(), 'f', 2) + ' '
+                              + QByteArray::number(size.height(), 'f', 2) + ']' + resources + "/Contents "
+                              + QByteArray::number(contents) + " 0 R>>");
     pages_ << page;
 }
 
@@ -168,6 +137,10 @@ PdfFont& PdfDocument::font(const QRawFont& raw)
 
 int PdfDocument::image(const QImage& source)
 {
+    // A picture on every page (a logo) is written once.
+    const auto known = images_.constFind(source.cacheKey());
+    if (known != images_.constEnd())
+        return *known;
     QImage image = source;
     if (image.hasAlphaChannel()) {
         image = QImage(source.size(), QImage::Format_RGB888);
@@ -180,10 +153,11 @@ int PdfDocument::image(const QImage& source)
     for (int y = 0; y < image.height(); ++y)
         pixels.append(reinterpret_cast<const char*>(image.constScanLine(y)), qsizetype(image.width()) * 3);
     const int object = reserve();
-    writeStream(object,
-                "/Type/XObject/Subtype/Image/Width " + QByteArray::number(image.width()) + "/Height "
-                    + QByteArray::number(image.height()) + "/ColorSpace/DeviceRGB/BitsPerComponent 8",
-                pixels);
+    objects_.stream(object,
+                    "/Type/XObject/Subtype/Image/Width " + QByteArray::number(image.width()) + "/Height "
+                        + QByteArray::number(image.height()) + "/ColorSpace/DeviceRGB/BitsPerComponent 8",
+                    std::move(pixels));
+    images_.insert(source.cacheKey(), object);
     return object;
 }
 
@@ -207,13 +181,12 @@ void PdfDocument::writeFont(PdfFont& font)
         widths += QByteArray::number(g) + '[' + QByteArray::number(qRound(font.advance(g) * 1000)) + ']';
     widths += ']';
 
-    begin(font.object());
-    write("<</Type/Font/Subtype/Type0/BaseFont/" + name + "/Encoding/Identity-H/DescendantFonts["
-          + QByteArray::number(descendant) + " 0 R]/ToUnicode " + QByteArray::number(unicode) + " 0 R>>\nendobj\n");
-    begin(descendant);
-    write("<</Type/Font/Subtype/CIDFontType2/BaseFont/" + name
-          + "/CIDSystemInfo<</Registry(Adobe)/Ordering(Identity)/Supplement 0>>/FontDescriptor "
-          + QByteArray::number(descriptor) + " 0 R/DW 0/W" + widths + "/CIDToGIDMap/Identity>>\nendobj\n");
+    objects_.object(font.object(), "<</Type/Font/Subtype/Type0/BaseFont/" + name + "/Encoding/Identity-H/DescendantFonts["
+                                       + QByteArray::number(descendant) + " 0 R]/ToUnicode " + QByteArray::number(unicode)
+                                       + " 0 R>>");
+    objects_.object(descendant, "<</Type/Font/Subtype/CIDFontType2/BaseFont/" + name
+                                    + "/CIDSystemInfo<</Registry(Adobe)/Ordering(Identity)/Supplement 0>>/FontDescriptor "
+                                    + QByteArray::number(descriptor) + " 0 R/DW 0/W" + widths + "/CIDToGIDMap/Identity>>");
 
     const QRawFont& raw = font.raw();
     const double scale = 1000.0 / raw.pixelSize();
@@ -221,16 +194,15 @@ void PdfDocument::writeFont(PdfFont& font)
     auto s16 = [&](int at) { return head.size() >= at + 2 ? qint16(qFromBigEndian<quint16>(head.constData() + at)) : 0; };
     const double em = font.unitsPerEm();
     auto units = [&](int v) { return QByteArray::number(qRound(v * 1000.0 / em)); };
-    begin(descriptor);
-    write("<</Type/FontDescriptor/FontName/" + name + "/Flags " + QByteArray(raw.style() == QFont::StyleNormal ? "32" : "96")
+    objects_.object(descriptor, "<</Type/FontDescriptor/FontName/" + name + "/Flags " + QByteArray(raw.style() == QFont::StyleNormal ? "32" : "96")
           + "/FontBBox[" + units(s16(36)) + ' ' + units(s16(38)) + ' ' + units(s16(40)) + ' ' + units(s16(42))
           + "]/ItalicAngle " + QByteArray(raw.style() == QFont::StyleNormal ? "0" : "-12") + "/Ascent "
           + QByteArray::number(qRound(raw.ascent() * scale)) + "/Descent " + QByteArray::number(-qRound(raw.descent() * scale))
           + "/CapHeight " + QByteArray::number(qRound(raw.capHeight() * scale)) + "/StemV 80"
-          + (subset.isEmpty() ? QByteArray() : "/FontFile2 " + QByteArray::number(program) + " 0 R") + ">>\nendobj\n");
+          + (subset.isEmpty() ? QByteArray() : "/FontFile2 " + QByteArray::number(program) + " 0 R") + ">>");
     // A font without TrueType outlines is named only: the text still reads back.
     if (!subset.isEmpty())
-        writeStream(program, "/Length1 " + QByteArray::number(subset.size()), subset);
+        objects_.stream(program, "/Length1 " + QByteArray::number(subset.size()), subset);
 
     QByteArray cmap = "/CIDInit/ProcSet findresource begin 12 dict begin begincmap/CIDSystemInfo<</Registry(Adobe)"
                       "/Ordering(UCS)/Supplement 0>>def/CMapName/Adobe-Identity-UCS def/CMapType 2 def\n"
@@ -244,34 +216,21 @@ void PdfDocument::writeFont(PdfFont& font)
         cmap += "endbfchar\n";
     }
     cmap += "endcmap CMapName currentdict/CMap defineresource pop end end\n";
-    writeStream(unicode, QByteArray(), cmap);
+    objects_.stream(unicode, QByteArray(), cmap);
 }
 
 bool PdfDocument::finish()
 {
     for (const auto& font : fontOrder_)
         writeFont(*font);
-    begin(1);
-    write("<</Type/Catalog/Pages 2 0 R>>\nendobj\n");
-    begin(2);
+    objects_.object(1, "<</Type/Catalog/Pages 2 0 R>>");
     QByteArray kids = "<</Type/Pages/Count " + QByteArray::number(pages_.size()) + "/Kids[";
     for (int page : pages_)
         kids += QByteArray::number(page) + " 0 R ";
-    write(kids + "]>>\nendobj\n");
+    objects_.object(2, kids + "]>>");
     const int info = reserve();
-    begin(info);
-    write("<</Producer(Kartbas)/Creator(Kartbas)>>\nendobj\n");
-
-    const qint64 xref = offset_;
-    offsets_.resize(nextObject_);
-    QByteArray table = "xref\n0 " + QByteArray::number(nextObject_) + "\n0000000000 65535 f \n";
-    for (int i = 1; i < nextObject_; ++i)
-        table += QByteArray::number(offsets_.at(i)).rightJustified(10, '0') + " 00000 n \n";
-    write(table);
-    write("trailer\n<</Size " + QByteArray::number(nextObject_) + "/Root 1 0 R/Info " + QByteArray::number(info)
-          + " 0 R>>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n");
-    file_.close();
-    return !failed_ && file_.error() == QFileDevice::NoError;
+    objects_.object(info, "<</Producer(Kartbas)/Creator(Kartbas)>>");
+    return objects_.finish(nextObject_, "/Root 1 0 R/Info " + QByteArray::number(info) + " 0 R");
 }
 
 } // namespace kb::banded

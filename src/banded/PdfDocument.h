@@ -1,5 +1,7 @@
 #pragma once
 
+#include "banded/PdfObjectWriter.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QHash>
@@ -46,39 +48,38 @@ private:
     double unitsPerEm_ = 1000;
     QByteArray hmtx_;
     int metrics_ = 0;
+    // Latin, Greek and Cyrillic letters are looked up in a table, the rest by hash.
+    static constexpr char16_t kCommonCharacters = 0x0530;
+    static constexpr quint32 kNotLookedUp = 0xFFFFFFFF;
+    std::vector<quint32> commonGlyphs_ = std::vector<quint32>(kCommonCharacters, kNotLookedUp);
     QHash<char16_t, quint32> glyphs_;
     static constexpr char32_t kUnknownText = 0xFFFFFFFF;
     std::vector<char32_t> used_;  // by glyph: 0 unused
 };
 
-// A PDF file written page by page: only the pages' object numbers and the
-// fonts' used glyphs stay in memory until finish().
+// A PDF file written page by page: only the pages' object numbers, the
+// pictures' and the fonts' used glyphs stay in memory until finish().
 class PdfDocument {
 public:
     explicit PdfDocument(const QString& path);
     bool open();
     // Adds a page of Size points whose drawing is Content (in points, from
     // the bottom left), naming fonts as /F<object> and images as /I<object>.
-    void addPage(const QSizeF& size, const QByteArray& content, const QList<int>& fonts, const QList<int>& images);
+    void addPage(const QSizeF& size, QByteArrayView content, const QList<int>& fonts, const QList<int>& images);
     PdfFont& font(const QRawFont& raw);
     // Writes an image at once and gives its object number.
     int image(const QImage& image);
     bool finish();
-    QString errorString() const { return file_.errorString(); }
+    QString errorString() const { return objects_.errorString(); }
 
 private:
     int reserve() { return nextObject_++; }
-    void begin(int object);
-    void write(const QByteArray& data);
-    void writeStream(int object, const QByteArray& dictionary, const QByteArray& data);
     void writeFont(PdfFont& font);
 
-    QFile file_;
-    qint64 offset_ = 0;
-    bool failed_ = false;
+    PdfObjectWriter objects_;
     int nextObject_ = 3;  // 1: catalog, 2: page tree
-    QList<qint64> offsets_;
     QList<int> pages_;
+    QHash<qint64, int> images_;  // by the picture's cache key
     QHash<QString, std::shared_ptr<PdfFont>> fonts_;
     QList<std::shared_ptr<PdfFont>> fontOrder_;
 };

@@ -6,30 +6,46 @@
 #include <QFont>
 #include <QGlyphRun>
 #include <QTextLayout>
+#include <charconv>
 #include <cmath>
+#include <string>
 
 namespace kb::banded {
 namespace {
 
+// The drawing operators are appended straight into one buffer: a page holds
+// hundreds of numbers, and a string per number was most of the writing time.
+using Content = std::string;
+
 // Numbers with at most three decimals, without exponents.
-void number(QByteArray& out, double v)
+void number(Content& out, double v)
 {
     const long long scaled = std::llround(v * 1000);
+    char digits[32];
+    char* end = digits;
     if (scaled < 0)
-        out += '-';
-    const unsigned long long a = std::llabs(scaled);
-    out += QByteArray::number(a / 1000);
+        *end++ = '-';
+    const unsigned long long a = scaled < 0 ? 0ULL - static_cast<unsigned long long>(scaled) : scaled;
+    end = std::to_chars(end, digits + sizeof digits, a / 1000).ptr;
     if (const unsigned long long frac = a % 1000) {
-        char digits[4] = {'.', char('0' + frac / 100), char('0' + frac / 10 % 10), char('0' + frac % 10)};
-        int n = 4;
-        while (digits[n - 1] == '0')
-            --n;
-        out.append(digits, n);
+        *end++ = '.';
+        *end++ = char('0' + frac / 100);
+        *end++ = char('0' + frac / 10 % 10);
+        *end++ = char('0' + frac % 10);
+        while (end[-1] == '0')
+            --end;
     }
-    out += ' ';
+    *end++ = ' ';
+    out.append(digits, end);
 }
 
-void color(QByteArray& out, const QColor& c, const char* op)
+void integer(Content& out, long long v)
+{
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
+}
+
+void color(Content& out, const QColor& c, const char* op)
 {
     number(out, c.redF());
     number(out, c.greenF());
@@ -38,11 +54,25 @@ void color(QByteArray& out, const QColor& c, const char* op)
     out += '\n';
 }
 
-void glyphHex(QByteArray& out, quint32 g)
+void glyphHex(char* out, quint32 g)
 {
     static const char digits[] = "0123456789ABCDEF";
-    const char h[4] = {digits[(g >> 12) & 15], digits[(g >> 8) & 15], digits[(g >> 4) & 15], digits[g & 15]};
-    out.append(h, 4);
+    out[0] = digits[(g >> 12) & 15];
+    out[1] = digits[(g >> 8) & 15];
+    out[2] = digits[(g >> 4) & 15];
+    out[3] = digits[g & 15];
+}
+
+// A string of two-byte glyph codes: "<0041004B>".
+void glyphString(Content& out, const quint32* glyphs, qsizetype count)
+{
+    const std::size_t at = out.size();
+    out.resize(at + 4 * std::size_t(count) + 2);
+    char* p = out.data() + at;
+    *p++ = '<';
+    for (qsizetype i = 0; i < count; ++i, p += 4)
+        glyphHex(p, glyphs[i]);
+    *p = '>';
 }
 
 struct FontUse {
@@ -56,7 +86,7 @@ struct FontUse {
 
 class PageWriter {
 public:
-    PageWriter(PdfDocument& pdf, const QSizeF& points) : pdf_(pdf)
+    PageWriter(PdfDocument& pdf, QList<FontUse>& fonts, const QSizeF& points) : pdf_(pdf), fonts_(fonts)
     {
         out_.reserve(64 * 1024);
         out_ += "0.75 0 0 -0.75 0 ";
@@ -87,15 +117,17 @@ public:
                 break;
             }
         }
+        endText();
     }
 
-    const QByteArray& content() const { return out_; }
+    const Content& content() const { return out_; }
     QList<int> fonts;
     QList<int> images;
 
 private:
     void fill(const QRectF& r, const QColor& c)
     {
+        endText();
         setFill(c);
         rect(r);
         out_ += "f\n";
@@ -112,6 +144,7 @@ private:
 
     void line(const QPointF& a, const QPointF& b, double width, const QColor& c)
     {
+        endText();
         if (width != lineWidth_) {
             lineWidth_ = width;
             number(out_, width);
@@ -149,13 +182,16 @@ private:
             return;
         const int object = pdf_.image(item.image);
         images << object;
+        endText();
         out_ += "q ";
         number(out_, item.rect.width());
         out_ += "0 0 ";
         number(out_, -item.rect.height());
         number(out_, item.rect.left());
         number(out_, item.rect.bottom());
-        out_ += "cm /I" + QByteArray::number(object) + " Do Q\n";
+        out_ += "cm /I";
+        integer(out_, object);
+        out_ += " Do Q\n";
     }
 
     const FontUse& fontFor(const FontSpec& spec)
@@ -178,14 +214,19 @@ private:
     }
 
     // Font and colours belong to the graphics state: set only when they change.
-    void setFont(PdfFont& font)
+    void setFont(PdfFont& font, double size)
     {
-        if (&font == font_)
+        if (&font == font_ && size == fontSize_)
             return;
         font_ = &font;
+        fontSize_ = size;
         if (!fonts.contains(font.object()))
             fonts << font.object();
-        out_ += "/F" + QByteArray::number(font.object()) + " 1 Tf\n";
+        out_ += "/F";
+        integer(out_, font.object());
+        out_ += ' ';
+        number(out_, size);
+        out_ += "Tf\n";
     }
 
     void setFill(const QColor& c)
@@ -196,17 +237,26 @@ private:
         color(out_, c, "rg");
     }
 
+    // Texts that follow each other share one text object.
     void beginText(const QColor& c)
     {
         setFill(c);
-        out_ += "BT\n";
+        if (!inText_)
+            out_ += "BT\n";
+        inText_ = true;
     }
 
-    void moveText(double size, double x, double y)
+    void endText()
     {
-        number(out_, size);
-        out_ += "0 0 ";
-        number(out_, -size);
+        if (inText_)
+            out_ += "ET\n";
+        inText_ = false;
+    }
+
+    // The text matrix turns the page's upside-down space back for the glyphs.
+    void moveText(double x, double y)
+    {
+        out_ += "1 0 0 -1 ";
         number(out_, x);
         number(out_, y);
         out_ += "Tm\n";
@@ -244,14 +294,12 @@ private:
         else if (item.alignment & Qt::AlignVCenter)
             y = inner.top() + (inner.height() - height) / 2 + use.ascent;
         beginText(item.font.color);
-        setFont(*use.font);
-        moveText(use.pixelSize, x, y);
-        out_ += '<';
-        for (qsizetype i = 0; i < glyphs_.size(); ++i) {
+        setFont(*use.font, use.pixelSize);
+        moveText(x, y);
+        for (qsizetype i = 0; i < glyphs_.size(); ++i)
             use.font->use(glyphs_.at(i), item.text.at(i).unicode());
-            glyphHex(out_, glyphs_.at(i));
-        }
-        out_ += ">Tj\nET\n";
+        glyphString(out_, glyphs_.constData(), glyphs_.size());
+        out_ += "Tj\n";
         return true;
     }
 
@@ -286,6 +334,7 @@ private:
             top = inner.top() + (inner.height() - height) / 2;
         const QPointF origin(inner.left(), top);
 
+        endText();
         const State saved = state();
         out_ += "q ";
         rect(item.rect);
@@ -306,18 +355,17 @@ private:
                     if (g.size() == 1 && g.first())
                         font.use(g.first(), QChar::surrogateToUcs4(item.text.at(i), item.text.at(i + 1)));
                 }
-            setFont(font);
+            setFont(font, raw.pixelSize());
             const QList<quint32> glyphs = run.glyphIndexes();
             const QList<QPointF> positions = run.positions();
             for (qsizetype i = 0; i < glyphs.size(); ++i) {
                 font.use(glyphs.at(i));
-                moveText(raw.pixelSize(), origin.x() + positions.at(i).x(), origin.y() + positions.at(i).y());
-                out_ += '<';
-                glyphHex(out_, glyphs.at(i));
-                out_ += ">Tj\n";
+                moveText(origin.x() + positions.at(i).x(), origin.y() + positions.at(i).y());
+                glyphString(out_, glyphs.constData() + i, 1);
+                out_ += "Tj\n";
             }
         }
-        out_ += "ET\n";
+        endText();
         if (item.font.underline) {
             const FontUse& use = fontFor(item.font);
             for (int i = 0; i < layout.lineCount(); ++i) {
@@ -333,13 +381,15 @@ private:
 
     struct State {
         PdfFont* font;
+        double fontSize;
         QColor fill, stroke;
         double lineWidth;
     };
-    State state() const { return {font_, fill_, stroke_, lineWidth_}; }
+    State state() const { return {font_, fontSize_, fill_, stroke_, lineWidth_}; }
     void restore(const State& s)
     {
         font_ = s.font;
+        fontSize_ = s.fontSize;
         fill_ = s.fill;
         stroke_ = s.stroke;
         lineWidth_ = s.lineWidth;
@@ -352,22 +402,33 @@ private:
     }
 
     PdfDocument& pdf_;
-    QByteArray out_;
-    QList<FontUse> fonts_;
+    QList<FontUse>& fonts_;  // kept from page to page: looking a font up costs more than a page
+    Content out_;
     QList<quint32> glyphs_;
     double lineWidth_ = -1;
     QColor stroke_;
     QColor fill_;
     PdfFont* font_ = nullptr;
+    double fontSize_ = 0;
+    bool inText_ = false;
 };
 
 } // namespace
 
-void WritePdfPage(PdfDocument& pdf, const Page& page, const QSizeF& points)
+struct PdfPageWriter::FontUses {
+    QList<FontUse> list;
+};
+
+PdfPageWriter::PdfPageWriter(PdfDocument& pdf) : pdf_(pdf), fonts_(std::make_unique<FontUses>()) {}
+
+PdfPageWriter::~PdfPageWriter() = default;
+
+void PdfPageWriter::write(const Page& page, const QSizeF& points)
 {
-    PageWriter writer(pdf, points);
+    PageWriter writer(pdf_, fonts_->list, points);
     writer.write(page);
-    pdf.addPage(points, writer.content(), writer.fonts, writer.images);
+    const Content& content = writer.content();
+    pdf_.addPage(points, QByteArrayView(content.data(), qsizetype(content.size())), writer.fonts, writer.images);
 }
 
 } // namespace kb::banded

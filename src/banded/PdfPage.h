@@ -2,12 +2,24 @@
 
 #include "banded/PageModel.h"
 
+#include <memory>
+
 namespace kb::banded {
 
 class PdfDocument;
 
-// Writes a prepared page into a PDF as text, lines, fills and pictures, with
+// Writes prepared pages into a PDF as text, lines, fills and pictures, with
 // the same placing of text as the painter's.
-void WritePdfPage(PdfDocument& pdf, const Page& page, const QSizeF& points);
+class PdfPageWriter {
+public:
+    explicit PdfPageWriter(PdfDocument& pdf);
+    ~PdfPageWriter();
+    void write(const Page& page, const QSizeF& points);
+
+private:
+    struct FontUses;
+    PdfDocument& pdf_;
+    std::unique_ptr<FontUses> fonts_;
+};
 
 } // namespace kb::banded

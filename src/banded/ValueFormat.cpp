@@ -4,6 +4,9 @@
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
+#include <charconv>
+#include <cmath>
+#include <optional>
 
 namespace kb::banded {
 namespace {
@@ -26,20 +29,127 @@ QString withSeparator(QString text, const QString& separator)
     return text;
 }
 
-// The default locale without thousands separators.
-QLocale plainLocale()
+// The default locale's number symbols, read again only when that locale
+// changes: a long report formats hundreds of thousands of numbers, and asking
+// the locale for each was most of its formatting time.
+struct NumberLocale {
+    QLocale source;
+    QLocale plain;  // without thousands separators
+    bool latinDigits = false;
+    QString point;
+    QString minus;
+};
+
+const NumberLocale& numberLocale()
 {
-    QLocale locale;
-    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
-    return locale;
+    thread_local std::optional<NumberLocale> cached;
+    const QLocale current;
+    if (!cached || !(cached->source == current)) {
+        NumberLocale n;
+        n.source = current;
+        n.plain = current;
+        n.plain.setNumberOptions(current.numberOptions() | QLocale::OmitGroupSeparator);
+        n.latinDigits = current.zeroDigit() == QLatin1String("0");
+        n.point = current.decimalPoint();
+        n.minus = current.negativeSign();
+        cached = n;
+    }
+    return *cached;
+}
+
+// Digits written in the C locale, in the locale's decimal point and minus sign.
+QString localised(const char* begin, const char* end, const NumberLocale& locale)
+{
+    QString text;
+    text.reserve(end - begin);
+    for (const char* c = begin; c != end; ++c) {
+        if (*c == '.')
+            text += locale.point;
+        else if (*c == '-')
+            text += locale.minus;
+        else
+            text += QLatin1Char(*c);
+    }
+    return text;
+}
+
+bool isWhole(double number) { return std::isfinite(number) && number == std::floor(number) && std::abs(number) < 1e15; }
+
+QString wholeNumber(long long number, const NumberLocale& locale)
+{
+    if (!locale.latinDigits)
+        return locale.plain.toString(qlonglong(number));
+    char digits[24];
+    return localised(digits, std::to_chars(digits, digits + sizeof digits, number).ptr, locale);
+}
+
+// The shortest C digits that read back as a number ("2.5", "-0.0001"). Where
+// they need no rounding they are also what the locale writes, in its symbols;
+// the rest is left to the locale (its rounding of halves is its own).
+struct ShortDigits {
+    char text[64];
+    int size = 0;
+    int significant = 0;
+    int decimals = 0;
+};
+
+// Size -1: too long to be worth it (a tiny number's leading zeros).
+ShortDigits shortestDigits(double number)
+{
+    ShortDigits d;
+    const auto written = std::to_chars(d.text, d.text + sizeof d.text - 20, number, std::chars_format::fixed);
+    if (written.ec != std::errc()) {
+        d.size = -1;
+        return d;
+    }
+    d.size = int(written.ptr - d.text);
+    bool leading = true;
+    bool afterPoint = false;
+    for (int i = 0; i < d.size; ++i) {
+        const char c = d.text[i];
+        if (c == '.')
+            afterPoint = true;
+        else if (c >= '0' && c <= '9') {
+            leading = leading && c == '0';
+            d.significant += leading ? 0 : 1;
+            d.decimals += afterPoint ? 1 : 0;
+        }
+    }
+    return d;
 }
 
 QString plainNumber(double number)
 {
-    const QLocale locale = plainLocale();
-    if (std::isfinite(number) && number == std::floor(number) && std::abs(number) < 1e15)
-        return locale.toString(qlonglong(number));
-    return locale.toString(number, 'g', 15);
+    const NumberLocale& locale = numberLocale();
+    if (isWhole(number))
+        return wholeNumber((long long)number, locale);
+    // Fifteen digits, and no exponent between 1e-4 and 1e15.
+    const double magnitude = std::abs(number);
+    if (locale.latinDigits && std::isfinite(number) && magnitude >= 1e-4 && magnitude < 1e15) {
+        const ShortDigits d = shortestDigits(number);
+        if (d.size >= 0 && d.significant <= 15)
+            return localised(d.text, d.text + d.size, locale);
+    }
+    return locale.plain.toString(number, 'g', 15);
+}
+
+QString fixedNumber(double number, int decimals)
+{
+    const NumberLocale& locale = numberLocale();
+    // Below 2^52 / 10^decimals the neighbours of a number lie closer than its
+    // last decimal, so shortest digits with no more decimals are the rounding.
+    const bool exactEnough = decimals >= 0 && decimals <= 15 && std::abs(number) * std::pow(10.0, decimals) < 4503599627370496.0;
+    if (locale.latinDigits && std::isfinite(number) && exactEnough && !(number == 0 && std::signbit(number))) {
+        ShortDigits d = shortestDigits(number);
+        if (d.size >= 0 && d.decimals <= decimals) {
+            if (decimals > 0 && d.decimals == 0)
+                d.text[d.size++] = '.';
+            for (; d.decimals < decimals; ++d.decimals)
+                d.text[d.size++] = '0';
+            return localised(d.text, d.text + d.size, locale);
+        }
+    }
+    return locale.plain.toString(number, 'f', decimals);
 }
 
 struct CFormat {
@@ -77,11 +187,11 @@ QString cFormat(double number, const QString& format, bool* understood)
     const QLocale locale;
     QString text;
     switch (f.type) {
-    case 'd': text = locale.toString(qlonglong(std::llround(number))); break;
+    case 'd': return wholeNumber(std::llround(number), numberLocale());
     case 'n': case 'm': text = locale.toString(number, 'f', precision < 0 ? 2 : precision); return text;
     case 'e': text = locale.toString(number, 'e', precision < 0 ? 6 : precision); break;
     case 'g': text = locale.toString(number, 'g', precision < 0 ? 15 : precision); break;
-    default: text = locale.toString(number, 'f', precision < 0 ? 2 : precision); break;
+    default: return fixedNumber(number, precision < 0 ? 2 : precision);
     }
     return text.remove(locale.groupSeparator());
 }
@@ -91,7 +201,7 @@ QString pictureFormat(double number, const QString& format)
 {
     const qsizetype point = format.indexOf(QLatin1Char('.'));
     const int decimals = point < 0 ? 0 : int(format.size() - point - 1);
-    return (format.contains(QLatin1Char(',')) ? QLocale() : plainLocale()).toString(number, 'f', decimals);
+    return format.contains(QLatin1Char(',')) ? QLocale().toString(number, 'f', decimals) : fixedNumber(number, decimals);
 }
 
 } // namespace
