@@ -156,6 +156,49 @@ TEST_F(PdfWriterTest, ManyPagesGoToTheFileAsTheyComeInTheirOwnSizes)
     EXPECT_TRUE(pdfPageSize(file(QStringLiteral("many.pdf"))).startsWith(QStringLiteral("595 x 842")));
 }
 
+// A logo in the page header is drawn on every page from one picture in the file.
+TEST_F(PdfWriterTest, APictureOnEveryPageIsStoredOnce)
+{
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::darkGreen);
+    QImage other(10, 10, QImage::Format_RGB32);
+    other.fill(Qt::red);
+    QList<Page> pages;
+    for (int n = 0; n < 3; ++n) {
+        Page page;
+        page.size = kA4;
+        PageItem picture;
+        picture.kind = PageItem::Kind::Image;
+        picture.rect = QRectF(40, 40, 80, 40);
+        picture.image = logo;  // each page holds its own copy, as the layout hands them over
+        page.items << picture;
+        if (n == 2) {
+            picture.image = other;
+            page.items << picture;
+        }
+        pages << page;
+    }
+    ASSERT_TRUE(write(pages, QStringLiteral("logo.pdf")));
+
+    QProcess list;
+    list.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), file(QStringLiteral("logo.pdf"))});
+    ASSERT_TRUE(list.waitForFinished(60000));
+    // "page num type width height color comp bpc enc interp object ID ...": the page and the object.
+    QList<std::pair<int, int>> uses;
+    for (const QString& line : QString::fromUtf8(list.readAllStandardOutput()).split(QLatin1Char('\n')).mid(2)) {
+        const QStringList cells = line.simplified().split(QLatin1Char(' '));
+        if (cells.size() > 11)
+            uses.append({cells.at(0).toInt(), cells.at(10).toInt()});
+    }
+    ASSERT_EQ(uses.size(), 4);
+    EXPECT_EQ(uses.at(0).first, 1);
+    EXPECT_EQ(uses.at(1).first, 2);
+    EXPECT_EQ(uses.at(2).first, 3);
+    EXPECT_EQ(uses.at(0).second, uses.at(1).second);
+    EXPECT_EQ(uses.at(0).second, uses.at(2).second) << "the logo is one object";
+    EXPECT_NE(uses.at(3).second, uses.at(0).second) << "another picture is another object";
+}
+
 TEST_F(PdfWriterTest, AFileThatCannotBeWrittenOrAReportWithoutPagesSaysSo)
 {
     PdfExport none(file(QStringLiteral("none.pdf")));
