@@ -181,7 +181,8 @@ private:
         if (item.image.isNull())
             return;
         const int object = pdf_.image(item.image);
-        images << object;
+        if (!images.contains(object))
+            images << object;
         endText();
         out_ += "q ";
         number(out_, item.rect.width());
