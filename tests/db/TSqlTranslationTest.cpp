@@ -315,6 +315,52 @@ TEST(TSqlTranslationBadInput, AFailedStatementChangesNothing)
     }
 }
 
+QString repeated(const QString& part, int times, const QString& separator = QString())
+{
+    QStringList parts;
+    for (int i = 0; i < times; ++i)
+        parts << part;
+    return parts.join(separator);
+}
+
+// Deep statements are refused as SQL Server refuses them, at a depth the stack
+// holds in every build; long chains of AND and OR run. SQLite's parser takes
+// only a few dozen nested calls, so a long sum says so by name.
+TEST(TSqlTranslationBadInput, NestingIsRefusedByNameNeverByACrash)
+{
+    const QString tooDeep = QStringLiteral("Some part of your SQL statement is nested too deeply");
+    const QString tooDeepForSqlite = QStringLiteral("The embedded database does not support expressions nested this deeply");
+    struct Case {
+        QString sql;
+        QString rows;   // what it gives, or else
+        QString error;  // the start of its refusal
+    };
+    const Case cases[] = {
+        {QStringLiteral("SELECT 1 WHERE ") + repeated(QStringLiteral("1 = 1"), 990, QStringLiteral(" AND ")), QStringLiteral("1"), {}},
+        {QStringLiteral("SELECT 1 WHERE ") + repeated(QStringLiteral("1 = 0"), 990, QStringLiteral(" OR ")) + QStringLiteral(" OR 2 = 2"),
+         QStringLiteral("1"), {}},
+        {QStringLiteral("SELECT ") + repeated(QStringLiteral("("), 500) + u'7' + repeated(QStringLiteral(")"), 500), QStringLiteral("7"), {}},
+        {QStringLiteral("SELECT 1 WHERE 1 IN (") + repeated(QStringLiteral("1"), 5000, QStringLiteral(",")) + u')', QStringLiteral("1"), {}},
+        {QStringLiteral("SELECT ") + repeated(QStringLiteral("1"), 15, QStringLiteral(" + ")), QStringLiteral("15"), {}},
+        {QStringLiteral("SELECT ") + repeated(QStringLiteral("1"), 60, QStringLiteral(" + ")), {}, tooDeepForSqlite},
+        {QStringLiteral("SELECT ") + repeated(QStringLiteral("1"), 1001, QStringLiteral(" + ")), {}, tooDeep},
+        {QStringLiteral("SELECT ") + repeated(QStringLiteral("1"), 200000, QStringLiteral("+")), {}, tooDeep},
+        {QStringLiteral("SELECT ") + repeated(QStringLiteral("("), 5000) + u'7' + repeated(QStringLiteral(")"), 5000), {}, tooDeep},
+        {QStringLiteral("SELECT 1 WHERE ") + repeated(QStringLiteral("NOT "), 20000) + QStringLiteral("1 = 1"), {}, tooDeep},
+        {QStringLiteral("SELECT ") + repeated(QStringLiteral("~"), 20000) + u'1', {}, tooDeep},
+    };
+    EmbeddedTestDatabase db;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql.left(60).toStdString());
+        try {
+            EXPECT_EQ(db.rows(c.sql), c.rows);
+            EXPECT_TRUE(c.error.isEmpty()) << "ran";
+        } catch (const SqlError& e) {
+            EXPECT_TRUE(!c.error.isEmpty() && e.text().startsWith(c.error)) << e.text().toStdString();
+        }
+    }
+}
+
 TEST(TSqlTranslationResultTypes, ComputedColumnsComeBackWithTheirFieldTypes)
 {
     EmbeddedTestDatabase db;

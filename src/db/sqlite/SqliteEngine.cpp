@@ -17,6 +17,16 @@ constexpr int kBusyTimeoutMs = 10000;
 
 QString errorText(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
 
+// SQLite's parser takes only a few dozen nested calls, and the translation
+// nests one or two per operator: a long sum of many terms ends here.
+QString prepareErrorText(sqlite3* db)
+{
+    const QString text = errorText(db);
+    if (text == QLatin1String("parser stack overflow") || text.startsWith(QLatin1String("Expression tree is too large")))
+        return QStringLiteral("The embedded database does not support expressions nested this deeply (%1).").arg(text);
+    return text;
+}
+
 // Dates are kept as ISO texts so that they sort and compare as dates.
 QString dateTimeText(const QDateTime& value)
 {
@@ -168,7 +178,7 @@ public:
     {
         const QByteArray utf8 = sql.toUtf8();
         if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &stmt_, nullptr) != SQLITE_OK)
-            throw SqlError(errorText(db));
+            throw SqlError(prepareErrorText(db));
         if (!stmt_)
             throw SqlError(QStringLiteral("Empty statement"));
     }

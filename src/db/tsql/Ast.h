@@ -38,6 +38,25 @@ struct Expr {
     bool hasElse = false;
 
     explicit Expr(Kind k) : kind(k) {}
+    ~Expr();
+    Expr(const Expr&) = delete;
+    Expr& operator=(const Expr&) = delete;
+};
+
+// How deep statements may nest (parentheses, operators, subqueries): deeper
+// ones are refused, as SQL Server refuses them, before the stack runs out.
+inline constexpr int kMaxNesting = 1000;
+
+// Counts one level of nesting for as long as it lives; refuses one too many.
+class NestingLevel {
+public:
+    explicit NestingLevel(int& depth);
+    ~NestingLevel() { --depth_; }
+    NestingLevel(const NestingLevel&) = delete;
+    NestingLevel& operator=(const NestingLevel&) = delete;
+
+private:
+    int& depth_;
 };
 
 struct SelectItem {

@@ -226,6 +226,7 @@ Typed Emitter::column(const QStringList& parts)
 
 Typed Emitter::typed(const Expr& e)
 {
+    const NestingLevel level(nesting_);
     switch (e.kind) {
     case Expr::Kind::Number:
         return {e.text, typeOfNumberLiteral(e.text)};
@@ -331,6 +332,19 @@ Typed Emitter::binary(const Expr& e)
         return comparison(op, *e.args[0], *e.args[1]);
     if (arithmeticFunction(op))
         return arithmetic(op, *e.args[0], *e.args[1]);
+    if (op == QLatin1String("AND") || op == QLatin1String("OR")) {
+        // A chain of one of them (a AND b AND c ...) is written flat: SQLite's
+        // parser takes only a few dozen nested parentheses.
+        std::vector<const Expr*> operands;
+        const Expr* left = &e;
+        for (; left->kind == Expr::Kind::Binary && left->text == op; left = left->args[0].get())
+            operands.push_back(left->args[1].get());
+        operands.push_back(left);
+        QStringList written;
+        for (auto it = operands.rbegin(); it != operands.rend(); ++it)
+            written << expression(**it);
+        return {u'(' + written.join(u' ' + op + u' ') + u')', {}};
+    }
     return {u'(' + expression(*e.args[0]) + u' ' + op + u' ' + expression(*e.args[1]) + u')', {}};
 }
 

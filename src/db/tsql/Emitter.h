@@ -99,6 +99,7 @@ private:
     std::vector<Scope> scopes_;
     std::vector<SchemaColumn> selectColumns_;
     bool readsDatabaseList_ = false;
+    int nesting_ = 0;  // of the expression being written
 };
 
 // 'mm.dd.yyyy' and 'mm.dd.yyyy hh:mm[:ss]' as the stored ISO text; empty when

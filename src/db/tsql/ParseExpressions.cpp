@@ -22,7 +22,11 @@ ExprPtr binary(QString op, ExprPtr left, ExprPtr right)
 
 } // namespace
 
-ExprPtr Parser::expression() { return orExpr(); }
+ExprPtr Parser::expression()
+{
+    const NestingLevel level(nesting_);
+    return orExpr();
+}
 
 ExprPtr Parser::orExpr()
 {
@@ -43,6 +47,7 @@ ExprPtr Parser::andExpr()
 ExprPtr Parser::notExpr()
 {
     if (acceptWord("NOT")) {
+        const NestingLevel level(nesting_);
         auto e = make(Expr::Kind::Unary, QStringLiteral("NOT"));
         e->args.push_back(notExpr());
         return e;
@@ -160,6 +165,7 @@ ExprPtr Parser::unary()
 {
     if (peek().isSymbol("-") || peek().isSymbol("+") || peek().isSymbol("~")) {
         const QString op = take().text;
+        const NestingLevel level(nesting_);
         ExprPtr operand = unary();
         if (op == QLatin1String("+"))
             return operand;

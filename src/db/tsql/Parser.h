@@ -85,6 +85,7 @@ private:
     std::vector<Token> tokens_;
     size_t pos_ = 0;
     int parameterCount_ = 0;
+    int nesting_ = 0;  // of the expression being read
 };
 
 } // namespace kb::db::tsql

@@ -14,6 +14,12 @@ public:
     {
         return TranslationError(QStringLiteral("The embedded database does not support %1.").arg(construct));
     }
+    // What SQL Server says of a statement deeper than it can take.
+    static TranslationError nestedTooDeeply()
+    {
+        return TranslationError(QStringLiteral(
+            "Some part of your SQL statement is nested too deeply. Rewrite the query or break it up into smaller queries."));
+    }
     static TranslationError syntax(const QString& near, int line, int column)
     {
         return TranslationError(QStringLiteral("Incorrect syntax near '%1' (line %2, column %3).")
