@@ -12,7 +12,6 @@
 #include <QFile>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 namespace kb::fuzz {
 namespace {
@@ -51,16 +50,18 @@ QString creationScript()
 
 void OpenFuzzDatabase()
 {
-    static std::unique_ptr<TFSDM> sdm;
+    // The application and the data module live to the end of the process:
+    // destroyed by exit handlers, the application went before the module and
+    // after some of Qt's own globals, and crashed.
+    static TFSDM* sdm = nullptr;
     if (sdm)
         return;
     // A target that shows widgets has made its own application object.
     static int argc = 1;
     static char name[] = "fuzz";
     static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QCoreApplication> application;
     if (!QCoreApplication::instance())
-        application = std::make_unique<QCoreApplication>(argc, argv);
+        new QCoreApplication(argc, argv);
 
     // A fresh folder per process, so that runs in parallel do not share a database.
     const QString folder = QDir::current().filePath(QStringLiteral("fuzz-program-%1").arg(QCoreApplication::applicationPid()));
@@ -69,7 +70,7 @@ void OpenFuzzDatabase()
         fail("cannot make the program folder");
     setProgramFolder(folder);
     writeDatabaseIni(folder);
-    sdm = std::make_unique<TFSDM>(QStringList());
+    sdm = new TFSDM(QStringList());
     LoadDatabaseSettings();
     if (!sdm->createDatabase(kDatabase))
         fail("cannot create the database");

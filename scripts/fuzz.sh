@@ -3,6 +3,7 @@
 # UndefinedBehaviorSanitizer into build-fuzz/, and runs each for SECONDS
 # (default 60) starting from its seed corpus in fuzz/corpus/NAME. With
 # --corpus-only each target runs once over its corpus (a few seconds, for CI).
+# Names after the options run only those targets: scripts/fuzz.sh 300 tsql rpr
 # Fails on any crash, leak, hang or sanitizer report; the input that caused it
 # is left in build-fuzz/artifacts/ (keep it in fuzz/corpus/NAME as a regression case).
 set -euo pipefail
@@ -10,10 +11,12 @@ cd "$(dirname "$0")/.."
 
 seconds=60
 corpus_only=0
+chosen=()
 for arg in "$@"; do
   case "$arg" in
     --corpus-only) corpus_only=1 ;;
-    *) seconds="$arg" ;;
+    [0-9]*) seconds="$arg" ;;
+    *) chosen+=("$arg") ;;
   esac
 done
 
@@ -28,6 +31,9 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DKB_BUILD_TESTS=OFF -DKB_BUILD_FUZZ=ON > /dev/null
 targets=(tsql ini script frame template rpr layout)
+if [ "${#chosen[@]}" -gt 0 ]; then
+  targets=("${chosen[@]}")
+fi
 for name in "${targets[@]}"; do
   cmake --build build-fuzz -j2 --target "fuzz_$name"
 done

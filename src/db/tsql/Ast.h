@@ -44,8 +44,9 @@ struct Expr {
 };
 
 // How deep statements may nest (parentheses, operators, subqueries): deeper
-// ones are refused, as SQL Server refuses them, before the stack runs out.
-inline constexpr int kMaxNesting = 1000;
+// ones are refused, as SQL Server refuses them, before the stack runs out,
+// with room to spare in a sanitized build. SQLite takes less nesting still.
+inline constexpr int kMaxNesting = 256;
 
 // Counts one level of nesting for as long as it lives; refuses one too many.
 class NestingLevel {
