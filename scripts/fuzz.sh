@@ -41,6 +41,8 @@ done
 mkdir -p build-fuzz/artifacts
 export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1
+# The system libraries under Qt keep caches for the life of the process.
+export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 failed=0
 root="$PWD"
 for name in "${targets[@]}"; do

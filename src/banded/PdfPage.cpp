@@ -86,9 +86,10 @@ struct FontUse {
 
 class PageWriter {
 public:
-    PageWriter(PdfDocument& pdf, QList<FontUse>& fonts, const QSizeF& points) : pdf_(pdf), fonts_(fonts)
+    PageWriter(PdfDocument& pdf, QList<FontUse>& fonts, Content& out, const QSizeF& points)
+        : pdf_(pdf), fonts_(fonts), out_(out)
     {
-        out_.reserve(64 * 1024);
+        out_.clear();
         out_ += "0.75 0 0 -0.75 0 ";
         number(out_, points.height());
         out_ += "cm\n";
@@ -403,8 +404,8 @@ private:
     }
 
     PdfDocument& pdf_;
-    QList<FontUse>& fonts_;  // kept from page to page: looking a font up costs more than a page
-    Content out_;
+    QList<FontUse>& fonts_;
+    Content& out_;
     QList<quint32> glyphs_;
     double lineWidth_ = -1;
     QColor stroke_;
@@ -416,17 +417,20 @@ private:
 
 } // namespace
 
-struct PdfPageWriter::FontUses {
-    QList<FontUse> list;
+// Kept from page to page: looking a font up costs more than a page, and a
+// fresh buffer for each page cost the time of its memory's first touch.
+struct PdfPageWriter::Kept {
+    QList<FontUse> fonts;
+    Content content;
 };
 
-PdfPageWriter::PdfPageWriter(PdfDocument& pdf) : pdf_(pdf), fonts_(std::make_unique<FontUses>()) {}
+PdfPageWriter::PdfPageWriter(PdfDocument& pdf) : pdf_(pdf), kept_(std::make_unique<Kept>()) {}
 
 PdfPageWriter::~PdfPageWriter() = default;
 
 void PdfPageWriter::write(const Page& page, const QSizeF& points)
 {
-    PageWriter writer(pdf_, fonts_->list, points);
+    PageWriter writer(pdf_, kept_->fonts, kept_->content, points);
     writer.write(page);
     const Content& content = writer.content();
     pdf_.addPage(points, QByteArrayView(content.data(), qsizetype(content.size())), writer.fonts, writer.images);

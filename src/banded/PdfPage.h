@@ -17,9 +17,9 @@ public:
     void write(const Page& page, const QSizeF& points);
 
 private:
-    struct FontUses;
+    struct Kept;
     PdfDocument& pdf_;
-    std::unique_ptr<FontUses> fonts_;
+    std::unique_ptr<Kept> kept_;
 };
 
 } // namespace kb::banded
