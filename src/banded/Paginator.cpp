@@ -403,7 +403,8 @@ private:
                 problem(object.source->name, QStringLiteral("[%1]: %2").arg(part.source, error.reason()));
             }
         }
-        result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        if (result.contains(u'\r'))
+            result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         return result;
     }
 
@@ -449,7 +450,7 @@ private:
             drawBarcode(object, item.rect);
             return;
         }
-        page_.items.append(item);
+        page_.items.append(std::move(item));
     }
 
     void drawBarcode(const CompiledObject& object, const QRectF& rect)
