@@ -136,9 +136,12 @@ QString plainNumber(double number)
 QString fixedNumber(double number, int decimals)
 {
     const NumberLocale& locale = numberLocale();
-    // Below 2^52 / 10^decimals the neighbours of a number lie closer than its
-    // last decimal, so shortest digits with no more decimals are the rounding.
-    const bool exactEnough = decimals >= 0 && decimals <= 15 && std::abs(number) * std::pow(10.0, decimals) < 4503599627370496.0;
+    // Below 2^52 / 10^(decimals + 1) the neighbours of a number lie closer
+    // than a tenth of its last decimal. Then shortest digits with no more
+    // decimals are the rounding; and a half (which the locale rounds away from
+    // zero, C to even) has shortest digits of one decimal more ending in 5, so
+    // any other number is rounded alike by C.
+    const bool exactEnough = decimals >= 0 && decimals <= 15 && std::abs(number) * std::pow(10.0, decimals + 1) < 4503599627370496.0;
     if (locale.latinDigits && std::isfinite(number) && exactEnough && !(number == 0 && std::signbit(number))) {
         ShortDigits d = shortestDigits(number);
         if (d.size >= 0 && d.decimals <= decimals) {
@@ -147,6 +150,15 @@ QString fixedNumber(double number, int decimals)
             for (; d.decimals < decimals; ++d.decimals)
                 d.text[d.size++] = '0';
             return localised(d.text, d.text + d.size, locale);
+        }
+        const bool maybeHalf = d.decimals == decimals + 1 && d.text[d.size - 1] == '5';
+        // A negative number that rounds to zero keeps the locale's own writing.
+        const bool clearSign = number > 0 || -number >= std::pow(10.0, -decimals);
+        if (d.size >= 0 && !maybeHalf && clearSign) {
+            char digits[64];
+            const auto written = std::to_chars(digits, digits + sizeof digits, number, std::chars_format::fixed, decimals);
+            if (written.ec == std::errc())
+                return localised(digits, written.ptr, locale);
         }
     }
     return locale.plain.toString(number, 'f', decimals);

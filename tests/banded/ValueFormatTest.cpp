@@ -39,7 +39,7 @@ QString plain(const QLocale& locale, double v, char form, int precision)
 }
 
 const double kValues[] = {0.0, -0.0, 1, -1, 2.5, -7.125, 0.1 + 0.2, 1.005, 2.675, 0.0001, 0.00009999, 1e-7, -0.001,
-                          -0.004, -0.006, 123456.789, 1234567890123.45, 99999999999999.9, 1e14, 1e15, 123456789012345678.0,
+                          -0.004, -0.006, -0.005, -0.015, 0.125, 0.375, 2.345, 1234.5678, 0.18 * 1234.5, 1e-3 * 7, 123456.789, 1234567890123.45, 99999999999999.9, 1e14, 1e15, 123456789012345678.0,
                           1e300, -1e-300, 1e-20, 12345678901234.25, 123456789012344.5, 0.30000000000000004, 99999999999999.99, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
 
 TEST(ValueFormatTest, NumbersReadAsTheLocaleWritesThem)
