@@ -211,6 +211,37 @@ TEST_F(PdfWriterTest, AFileThatCannotBeWrittenOrAReportWithoutPagesSaysSo)
     blocked.addPage(page);
     EXPECT_FALSE(blocked.finish());
     EXPECT_TRUE(blocked.error().contains(QStringLiteral("cannot be written")));
+
+    // A disk that fills while the pages are written on their own thread.
+    PdfExport full(QStringLiteral("/dev/full"));
+    page.items << textItem(QStringLiteral("Müşteri"), QRectF(40, 40, 300, 20));
+    for (int n = 0; n < 50; ++n)
+        full.addPage(page);
+    EXPECT_FALSE(full.finish());
+    EXPECT_TRUE(full.error().contains(QStringLiteral("cannot be written"))) << full.error().toStdString();
+}
+
+// A report cancelled half way lets its export go without finishing it: the
+// pages and fonts written on the export's thread go with it, and nothing else.
+TEST_F(PdfWriterTest, AnExportLetGoHalfWayEndsQuietly)
+{
+    for (int round = 0; round < 3; ++round) {
+        auto pdf = std::make_unique<PdfExport>(file(QStringLiteral("cut.pdf")));
+        for (int n = 0; n < 40; ++n) {
+            Page page;
+            page.size = kA4;
+            page.items << textItem(QStringLiteral("Sayfa %1 Şahin").arg(n), QRectF(40, 40, 300, 20));
+            pdf->addPage(page);
+        }
+        pdf.reset();
+    }
+    EXPECT_TRUE(write({[] {
+        Page page;
+        page.size = kA4;
+        page.items << textItem(QStringLiteral("Sonra"), QRectF(40, 40, 300, 20));
+        return page;
+    }()}));
+    EXPECT_TRUE(pdfText(file(QStringLiteral("w.pdf"))).contains(QStringLiteral("Sonra")));
 }
 
 } // namespace
