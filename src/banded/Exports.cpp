@@ -3,7 +3,6 @@
 #include "banded/PagePainter.h"
 #include "banded/PdfDocument.h"
 #include "banded/PdfPage.h"
-#include "banded/PageWorker.h"
 #include "core/UserError.h"
 
 #include <QMap>
@@ -49,31 +48,17 @@ void PdfExport::addPage(const Page& page)
             return;
         }
         pages_ = std::make_unique<PdfPageWriter>(*pdf_);
-        // From here only the worker's thread touches the document; its fonts
-        // belong to that thread, so the document is finished and let go there.
-        worker_ = std::make_unique<PageWorker>([this](const Page& p) { pages_->write(p, layoutOf(p).fullRectPoints().size()); },
-                                               [this] { closeDocument(); });
     }
-    worker_->add(page);
+    pages_->write(page, layoutOf(page).fullRectPoints().size());
 }
 
 bool PdfExport::finish()
 {
-    if (!worker_ && error_.isEmpty())
+    if (!pdf_ && error_.isEmpty())
         error_ = path_ + QStringLiteral(": the report has no pages.");
-    if (worker_) {
-        complete_ = true;
-        worker_->finish();
-    }
-    return error_.isEmpty();
-}
-
-void PdfExport::closeDocument()
-{
-    if (complete_ && error_.isEmpty() && !pdf_->finish())
+    if (pdf_ && error_.isEmpty() && !pdf_->finish())
         error_ = path_ + QStringLiteral(": the file cannot be written (") + pdf_->errorString() + QLatin1Char(')');
-    pages_.reset();
-    pdf_.reset();
+    return error_.isEmpty();
 }
 
 PngExport::PngExport(const QString& prefix, int dotsPerInch) : prefix_(prefix), dotsPerInch_(dotsPerInch) {}

@@ -23,12 +23,10 @@ protected:
     QString error_;
 };
 
-class PageWorker;
 class PdfDocument;
 class PdfPageWriter;
 
-// Pages written into the PDF as they come, on a thread of their own, so memory
-// stays flat however long the report and the next page is laid out meanwhile.
+// Pages written into the PDF as they come, so memory stays flat however long the report.
 class PdfExport : public PageExport {
 public:
     explicit PdfExport(const QString& path);
@@ -37,13 +35,9 @@ public:
     bool finish() override;
 
 private:
-    void closeDocument();
-
     QString path_;
     std::unique_ptr<PdfDocument> pdf_;
     std::unique_ptr<PdfPageWriter> pages_;
-    std::unique_ptr<PageWorker> worker_;  // last: it stops before the writers go
-    bool complete_ = false;  // finish() was called: the document is completed, not cut off
 };
 
 // One PNG per page: Prefix + "-1.png", "-2.png" ...

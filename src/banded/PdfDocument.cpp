@@ -100,7 +100,7 @@ bool PdfDocument::open() { return objects_.open(); }
 void PdfDocument::addPage(const QSizeF& size, QByteArrayView content, const QList<int>& fonts, const QList<int>& images)
 {
     const int contents = reserve();
-    objects_.stream(contents, QByteArray(), content);
+    objects_.stream(contents, QByteArray(), content.toByteArray());
     QByteArray resources = "/Resources<</ProcSet[/PDF/Text/ImageC]";
     if (!fonts.isEmpty()) {
         resources += "/Font<<";
@@ -156,7 +156,7 @@ int PdfDocument::image(const QImage& source)
     objects_.stream(object,
                     "/Type/XObject/Subtype/Image/Width " + QByteArray::number(image.width()) + "/Height "
                         + QByteArray::number(image.height()) + "/ColorSpace/DeviceRGB/BitsPerComponent 8",
-                    pixels);
+                    std::move(pixels));
     images_.insert(source.cacheKey(), object);
     return object;
 }
