@@ -46,11 +46,9 @@ PdfFont::PdfFont(const QRawFont& font, int object) : raw_(font), object_(object)
     metrics_ = std::min<int>(metrics_, int(hmtx_.size() / 4));
 }
 
-quint32 PdfFont::glyph(char16_t c)
+quint32 PdfFont::lookUpGlyph(char16_t c)
 {
     const bool common = c < kCommonCharacters;
-    if (common && commonGlyphs_[c] != kNotLookedUp)
-        return commonGlyphs_[c];
     if (!common) {
         auto it = glyphs_.constFind(c);
         if (it != glyphs_.constEnd())
@@ -65,12 +63,8 @@ quint32 PdfFont::glyph(char16_t c)
     return glyph;
 }
 
-double PdfFont::advance(quint32 glyph) const
+double PdfFont::measuredAdvance(quint32 glyph) const
 {
-    if (metrics_ > 0) {
-        const int i = std::min<int>(int(glyph), metrics_ - 1);
-        return qFromBigEndian<quint16>(hmtx_.constData() + i * 4) / unitsPerEm_;
-    }
     const QList<QPointF> a = raw_.advancesForGlyphIndexes({glyph});
     return a.isEmpty() ? 0 : a.first().x() / raw_.pixelSize();
 }

@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QSizeF>
 #include <QString>
+#include <QtEndian>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -25,9 +27,20 @@ public:
     int object() const { return object_; }
     const QRawFont& raw() const { return raw_; }
     // The glyph of a character (0 when the font has none), remembered.
-    quint32 glyph(char16_t c);
+    quint32 glyph(char16_t c)
+    {
+        if (c < kCommonCharacters && commonGlyphs_[c] != kNotLookedUp)
+            return commonGlyphs_[c];
+        return lookUpGlyph(c);
+    }
     // The glyph's advance, in em.
-    double advance(quint32 glyph) const;
+    double advance(quint32 glyph) const
+    {
+        if (metrics_ <= 0)
+            return measuredAdvance(glyph);
+        const int i = std::min<int>(int(glyph), metrics_ - 1);
+        return qFromBigEndian<quint16>(hmtx_.constData() + i * 4) / unitsPerEm_;
+    }
     // Marks a glyph as used, standing for Text (0: text unknown).
     void use(quint32 glyph, char32_t text = 0)
     {
@@ -43,6 +56,9 @@ public:
     double unitsPerEm() const { return unitsPerEm_; }
 
 private:
+    quint32 lookUpGlyph(char16_t c);
+    double measuredAdvance(quint32 glyph) const;
+
     QRawFont raw_;
     int object_;
     double unitsPerEm_ = 1000;

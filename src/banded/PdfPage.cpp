@@ -198,9 +198,11 @@ private:
 
     const FontUse& fontFor(const FontSpec& spec)
     {
+        // Items of one memo share their family's text: comparing where it lies settles most.
         for (const FontUse& use : fonts_)
-            if (use.spec.family == spec.family && use.spec.pointSize == spec.pointSize && use.spec.bold == spec.bold
-                && use.spec.italic == spec.italic && use.spec.underline == spec.underline)
+            if (use.spec.pointSize == spec.pointSize && use.spec.bold == spec.bold && use.spec.italic == spec.italic
+                && use.spec.underline == spec.underline
+                && (use.spec.family.constData() == spec.family.constData() || use.spec.family == spec.family))
                 return use;
         QRawFont raw = QRawFont::fromFont(MemoFont(spec));
         FontUse use;

@@ -60,6 +60,13 @@ const NumberLocale& numberLocale()
 // Digits written in the C locale, in the locale's decimal point and minus sign.
 QString localised(const char* begin, const char* end, const NumberLocale& locale)
 {
+    if (locale.point.size() == 1 && locale.minus.size() == 1) {
+        QString text(end - begin, Qt::Uninitialized);
+        QChar* out = text.data();
+        for (const char* c = begin; c != end; ++c, ++out)
+            *out = *c == '.' ? locale.point.front() : *c == '-' ? locale.minus.front() : QChar(QLatin1Char(*c));
+        return text;
+    }
     QString text;
     text.reserve(end - begin);
     for (const char* c = begin; c != end; ++c) {
