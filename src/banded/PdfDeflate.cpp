@@ -11,7 +11,8 @@ struct PdfDeflate::Stream {
 
 PdfDeflate::PdfDeflate() : stream_(std::make_unique<Stream>())
 {
-    // The quickest level: page text packs nearly as well with it.
+    // The quickest level, and a small hash table: page text packs nearly as
+    // well, and pages are short, so clearing a large table for each cost more.
     stream_->ready = deflateInit2(&stream_->z, 1, Z_DEFLATED, 15, 4, Z_DEFAULT_STRATEGY) == Z_OK;
 }
 

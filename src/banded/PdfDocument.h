@@ -3,7 +3,6 @@
 #include "banded/PdfObjectWriter.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QHash>
 #include <QList>
 #include <QRawFont>
@@ -73,8 +72,8 @@ private:
     std::vector<char32_t> used_;  // by glyph: 0 unused
 };
 
-// A PDF file written page by page: only the pages' object numbers, the
-// pictures' and the fonts' used glyphs stay in memory until finish().
+// A PDF file written page by page: only the object numbers of the pages and
+// pictures and the fonts' used glyphs stay in memory until finish().
 class PdfDocument {
 public:
     explicit PdfDocument(const QString& path);
