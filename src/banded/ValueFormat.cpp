@@ -158,10 +158,10 @@ QString fixedNumber(double number, int decimals)
                 d.text[d.size++] = '0';
             return localised(d.text, d.text + d.size, locale);
         }
-        const bool maybeHalf = d.decimals == decimals + 1 && d.text[d.size - 1] == '5';
+        const bool maybeHalf = d.size > 0 && d.decimals == decimals + 1 && d.text[d.size - 1] == '5';
         // A negative number that rounds to zero keeps the locale's own writing.
         const bool clearSign = number > 0 || -number >= std::pow(10.0, -decimals);
-        if (d.size >= 0 && !maybeHalf && clearSign) {
+        if (d.size > 0 && !maybeHalf && clearSign) {
             char digits[64];
             const auto written = std::to_chars(digits, digits + sizeof digits, number, std::chars_format::fixed, decimals);
             if (written.ec == std::errc())
