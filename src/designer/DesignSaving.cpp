@@ -100,8 +100,8 @@ void SaveDesign(data::TZenvaroDB& connection, const DesignChanges& changes)
         QStringList quoted;
         for (const QString& name : changes.deletedNames)
             quoted << QuotedSql(name);
-        connection.execute(QStringLiteral("DELETE FROM FORMDETAY WHERE FORMADI=") + QuotedSql(changes.formName)
-                           + QStringLiteral(" AND OBJEADI IN (") + quoted.join(QLatin1Char(',')) + QStringLiteral(") "));
+        connection.execute(QStringLiteral("DELETE FROM FORMDETAY") + condition + QStringLiteral(" AND OBJEADI IN (")
+                           + quoted.join(QLatin1Char(',')) + QStringLiteral(") "));
     }
     QList<QWidget*> controls;
     QSet<QWidget*> seen;
