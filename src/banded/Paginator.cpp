@@ -280,7 +280,7 @@ private:
     void startPage(bool first)
     {
         ++pageNumber_;
-        page_ = Page();
+        page_.items.clear();  // keeps its room: the next page holds about as many items
         page_.size = QSizeF(pixels(plan_->page->paperWidth), pixels(plan_->page->paperHeight));
         page_.landscape = plan_->page->landscape;
         y_ = pixels(plan_->page->topMargin);
@@ -304,7 +304,7 @@ private:
         for (const CompiledObject& object : std::as_const(plan_->freeObjects))
             draw(object, left, pixels(plan_->page->topMargin));
         sink_->addPage(page_);
-        page_ = Page();
+        page_.items.clear();
     }
 
     // Prints a band, on a new page when it does not fit; a data band's row
@@ -413,7 +413,14 @@ private:
         if (!sink_ || counting_)
             return;
         const ReportObject& o = *object.source;
-        PageItem item;
+        if (o.kind == ObjectKind::Barcode) {
+            drawBarcode(object, o.rect.translated(left, top));
+            return;
+        }
+        if (o.kind == ObjectKind::Picture && object.image.isNull())
+            return;
+        // Built where it stays: a long report places hundreds of thousands of items.
+        PageItem& item = page_.items.emplaceBack();
         item.rect = o.rect.translated(left, top);
         item.frame = o.frame;
         item.fill = o.fill;
@@ -441,16 +448,12 @@ private:
                 item.frame.sides = FrameLeft | FrameRight | FrameTop | FrameBottom;
             break;
         case ObjectKind::Picture:
-            if (object.image.isNull())
-                return;
             item.kind = PageItem::Kind::Image;
             item.image = object.image;
             break;
         case ObjectKind::Barcode:
-            drawBarcode(object, item.rect);
-            return;
+            break;
         }
-        page_.items.append(std::move(item));
     }
 
     void drawBarcode(const CompiledObject& object, const QRectF& rect)
@@ -621,6 +624,7 @@ private:
 
 RenderOutcome RenderReport(const ReportDesign& design, ReportData& data, PageSink& sink)
 {
+    data.forgetIndexes();
     Renderer renderer(design, data);
     int totalPages = 0;
     if (renderer.needsPageCount()) {

@@ -4,11 +4,48 @@
 
 namespace kb::banded {
 
+namespace {
+
+// The text a value compares by, an integer's as its number.
+RelationKeyPart keyPart(const QVariant& value)
+{
+    RelationKeyPart part;
+    switch (value.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong:
+        part.isNumber = true;
+        part.number = value.toLongLong();
+        return part;
+    default:
+        break;
+    }
+    part.text = value.toString();
+    // An integer's own writing ("-12", not "012" or "-0") is that integer.
+    bool ok = false;
+    const qint64 number = part.text.toLongLong(&ok);
+    if (ok && QString::number(number) == part.text) {
+        part.isNumber = true;
+        part.number = number;
+        part.text.clear();
+    }
+    return part;
+}
+
+} // namespace
+
+bool operator==(const RelationKeyPart& a, const RelationKeyPart& b)
+{
+    return a.isNumber == b.isNumber && (a.isNumber ? a.number == b.number : a.text == b.text);
+}
+
+size_t qHash(const RelationKeyPart& part, size_t seed)
+{
+    return part.isNumber ? ::qHash(part.number, seed) : ::qHash(part.text, seed);
+}
+
 void DataSlot::bind(data::DataSet* dataSet)
 {
     dataSet_ = dataSet;
-    index_.clear();
-    indexed_ = false;
+    forgetIndex();
 }
 
 void DataSlot::relate(const QString& masterSlot, const QStringList& masterFields, const QStringList& detailFields)
@@ -16,6 +53,11 @@ void DataSlot::relate(const QString& masterSlot, const QStringList& masterFields
     masterSlot_ = masterSlot;
     masterFields_ = masterFields;
     detailFields_ = detailFields;
+    forgetIndex();
+}
+
+void DataSlot::forgetIndex()
+{
     index_.clear();
     indexed_ = false;
 }
@@ -46,36 +88,37 @@ QVariant DataSlot::value(int row, int field) const
     return dataSet_->valueAt(row, dataSet_->field(field));
 }
 
-QString DataSlot::key(const DataSlot& slot, int row, const QList<int>& fields) const
+RelationKey DataSlot::key(int row, const QList<int>& fields) const
 {
-    QString text;
+    RelationKey key;
     for (int field : fields)
-        text += slot.value(row, field).toString() + QChar(0x1f);
-    return text;
+        key.append(keyPart(value(row, field)));
+    return key;
 }
 
 QList<int> DataSlot::rowsFor(const DataSlot& master, int masterRow)
 {
     const int count = rowCount();
-    QList<int> all;
     if (masterFields_.isEmpty() || detailFields_.isEmpty() || master.name() != masterSlot_) {
+        QList<int> all;
         all.reserve(count);
         for (int row = 0; row < count; ++row)
             all << row;
         return all;
     }
-    QList<int> masterColumns, detailColumns;
-    for (const QString& name : masterFields_)
-        masterColumns << master.fieldIndex(name.trimmed());
-    for (const QString& name : detailFields_)
-        detailColumns << fieldIndex(name.trimmed());
     if (!indexed_) {
         // One pass over the detail rows, so that each master row costs a look-up.
+        indexedColumns_.clear();
+        for (const QString& name : detailFields_)
+            indexedColumns_ << fieldIndex(name.trimmed());
         for (int row = 0; row < count; ++row)
-            index_[key(*this, row, detailColumns)] << row;
+            index_[key(row, indexedColumns_)] << row;
         indexed_ = true;
     }
-    return index_.value(key(master, masterRow, masterColumns));
+    QList<int> masterColumns;
+    for (const QString& name : masterFields_)
+        masterColumns << master.fieldIndex(name.trimmed());
+    return index_.value(master.key(masterRow, masterColumns));
 }
 
 ReportData::ReportData()
@@ -107,6 +150,12 @@ void ReportData::bind(const QString& name, data::DataSet* dataSet)
 {
     if (DataSlot* s = slot(name))
         s->bind(dataSet);
+}
+
+void ReportData::forgetIndexes()
+{
+    for (DataSlot& s : slots_)
+        s.forgetIndex();
 }
 
 } // namespace kb::banded

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <QVariant>
 
 namespace kb::data {
@@ -11,6 +12,18 @@ class DataSet;
 }
 
 namespace kb::banded {
+
+// A row's relation fields as their texts compare: 5, 5.0 and "5" are one key.
+// Integers stay numbers, so a long detail table is indexed without writing
+// each key as text.
+struct RelationKeyPart {
+    qint64 number = 0;
+    QString text;
+    bool isNumber = false;
+};
+bool operator==(const RelationKeyPart& a, const RelationKeyPart& b);
+size_t qHash(const RelationKeyPart& part, size_t seed = 0);
+using RelationKey = QVarLengthArray<RelationKeyPart, 2>;
 
 // One of the six named dataset slots ("frDB", "frDB2" ... "frDB6") a design
 // reads. Rows are read by position without moving the dataset's cursor. A
@@ -32,15 +45,18 @@ public:
     QVariant value(int row, int field) const;
     // The rows of this slot for the master's row; every row when unrelated.
     QList<int> rowsFor(const DataSlot& master, int masterRow);
+    // The rows may have changed since the last report: index them again.
+    void forgetIndex();
 
 private:
-    QString key(const DataSlot& slot, int row, const QList<int>& fields) const;
+    RelationKey key(int row, const QList<int>& fields) const;
 
     QString name_;
     data::DataSet* dataSet_ = nullptr;
     QString masterSlot_;
     QStringList masterFields_, detailFields_;
-    QHash<QString, QList<int>> index_;  // built at first use
+    QHash<RelationKey, QList<int>> index_;  // built at first use
+    QList<int> indexedColumns_;
     bool indexed_ = false;
 };
 
@@ -56,6 +72,7 @@ public:
     DataSlot& at(int index) { return slots_[index]; }
     const DataSlot& at(int index) const { return slots_[index]; }
     void bind(const QString& name, data::DataSet* dataSet);
+    void forgetIndexes();
 
 private:
     QList<DataSlot> slots_;

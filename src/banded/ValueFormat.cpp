@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -125,6 +126,30 @@ ShortDigits shortestDigits(double number)
     return d;
 }
 
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// scaled / 10^decimals, in the locale's symbols ("-12.05" of -1205 and 2).
+QString scaledNumber(long long scaled, int decimals, const NumberLocale& locale)
+{
+    char digits[48];
+    char* out = digits;
+    if (scaled < 0)
+        *out++ = '-';
+    char whole[24];
+    const unsigned long long magnitude = scaled < 0 ? 0ULL - static_cast<unsigned long long>(scaled) : scaled;
+    const int length = int(std::to_chars(whole, whole + sizeof whole, magnitude).ptr - whole);
+    const int integerDigits = length > decimals ? length - decimals : 0;
+    if (integerDigits == 0)
+        *out++ = '0';
+    out = std::copy(whole, whole + integerDigits, out);
+    if (decimals > 0) {
+        *out++ = '.';
+        out = std::fill_n(out, decimals - (length - integerDigits), '0');
+        out = std::copy(whole + integerDigits, whole + length, out);
+    }
+    return localised(digits, out, locale);
+}
+
 QString plainNumber(double number)
 {
     const NumberLocale& locale = numberLocale();
@@ -133,6 +158,15 @@ QString plainNumber(double number)
     // Fifteen digits, and no exponent between 1e-4 and 1e15.
     const double magnitude = std::abs(number);
     if (locale.latinDigits && std::isfinite(number) && magnitude >= 1e-4 && magnitude < 1e15) {
+        // Most numbers have a few decimals, found by trying: n / 10^d reads
+        // back as the number. Far from 2^53, n is the only candidate.
+        if (magnitude < 1e9) {
+            for (int decimals = 1; decimals <= 6; ++decimals) {
+                const double scaled = std::round(number * kPowersOfTen[decimals]);
+                if (scaled / kPowersOfTen[decimals] == number)
+                    return scaledNumber((long long)scaled, decimals, locale);
+            }
+        }
         const ShortDigits d = shortestDigits(number);
         if (d.size >= 0 && d.significant <= 15)
             return localised(d.text, d.text + d.size, locale);
@@ -140,28 +174,40 @@ QString plainNumber(double number)
     return locale.plain.toString(number, 'g', 15);
 }
 
+// Whether the number lies exactly halfway between two of its roundings to
+// the decimals: m * 2^e * 10^d = k + 1/2 with m odd holds only when
+// e = -(d + 1). C and the locale round every other number alike (correctly,
+// from its exact binary value); a half C rounds to even, the locale away from zero.
+bool exactHalf(double number, int decimals)
+{
+    if (number == 0 || !std::isfinite(number))
+        return false;
+    int exponent = 0;
+    const double fraction = std::frexp(std::abs(number), &exponent);
+    auto mantissa = static_cast<unsigned long long>(std::ldexp(fraction, 53));
+    exponent -= 53;
+    while ((mantissa & 1) == 0) {
+        mantissa >>= 1;
+        ++exponent;
+    }
+    return exponent == -(decimals + 1);
+}
+
 QString fixedNumber(double number, int decimals)
 {
     const NumberLocale& locale = numberLocale();
-    // Below 2^52 / 10^(decimals + 1) the neighbours of a number lie closer
-    // than a tenth of its last decimal. Then shortest digits with no more
-    // decimals are the rounding; and a half (which the locale rounds away from
-    // zero, C to even) has shortest digits of one decimal more ending in 5, so
-    // any other number is rounded alike by C.
-    const bool exactEnough = decimals >= 0 && decimals <= 15 && std::abs(number) * std::pow(10.0, decimals + 1) < 4503599627370496.0;
-    if (locale.latinDigits && std::isfinite(number) && exactEnough && !(number == 0 && std::signbit(number))) {
-        ShortDigits d = shortestDigits(number);
-        if (d.size >= 0 && d.decimals <= decimals) {
-            if (decimals > 0 && d.decimals == 0)
-                d.text[d.size++] = '.';
-            for (; d.decimals < decimals; ++d.decimals)
-                d.text[d.size++] = '0';
-            return localised(d.text, d.text + d.size, locale);
-        }
-        const bool maybeHalf = d.size > 0 && d.decimals == decimals + 1 && d.text[d.size - 1] == '5';
-        // A negative number that rounds to zero keeps the locale's own writing.
-        const bool clearSign = number > 0 || -number >= std::pow(10.0, -decimals);
-        if (d.size > 0 && !maybeHalf && clearSign) {
+    // Below 2^52 every half of the last decimal is a double.
+    const bool exactEnough = decimals >= 0 && decimals <= 15 && std::abs(number) * kPowersOfTen[decimals] < 4503599627370496.0;
+    // A negative number that rounds to zero keeps the locale's own writing ("-0.00").
+    const bool clearSign = exactEnough && (number > 0 || -number >= 1 / kPowersOfTen[decimals]);
+    if (locale.latinDigits && std::isfinite(number) && clearSign) {
+        // Halves are doubles here, and the product rounds to the nearest
+        // double: it lies on the side of a half the exact product lies on,
+        // or on the half itself, which is settled below.
+        const double scaled = number * kPowersOfTen[decimals];
+        if (std::abs(scaled - std::trunc(scaled)) != 0.5)
+            return scaledNumber(std::llround(scaled), decimals, locale);
+        if (!exactHalf(number, decimals)) {
             char digits[64];
             const auto written = std::to_chars(digits, digits + sizeof digits, number, std::chars_format::fixed, decimals);
             if (written.ec == std::errc())
@@ -288,6 +334,9 @@ QString FormatValue(const QVariant& value, const DisplayFormat& format)
             return QLocale().toString(moment.date(), QLocale::ShortFormat);
         return QLocale().toString(moment, QLocale::ShortFormat);
     }
+    // Integers are written whole, past the fifteen digits a double keeps.
+    if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int || value.typeId() == QMetaType::UInt)
+        return wholeNumber(value.toLongLong(), numberLocale());
     if (isNumeric(value))
         return withSeparator(plainNumber(value.toDouble()), format.decimalSeparator);
     if (value.typeId() == QMetaType::Bool)

@@ -144,6 +144,63 @@ TEST_F(BandedRenderTest, MasterRowsCarryTheirDetailRowsAcrossPagesWithExactTotal
     EXPECT_TRUE(host.problems.isEmpty()) << host.problems.join('\n').toStdString();
 }
 
+// The detail rows of each master row, as the preview's pages hold them.
+QStringList detailLines(TFFastReport3& host)
+{
+    QStringList lines;
+    for (const Page& page : host.preparePages())
+        for (const PageItem& item : page.items)
+            lines << item.text;
+    return lines;
+}
+
+TEST_F(BandedRenderTest, DetailRowsFollowTheirMasterByTheKeysTextAndAfterTheRowsChange)
+{
+    addOrder(5, QStringLiteral("A"), QStringLiteral("Beş"), 1);
+    addOrder(12, QStringLiteral("A"), QStringLiteral("OnIki"), 1);
+    addLine(5, QStringLiteral("b1"), 1, 1);
+    addLine(12, QStringLiteral("o1"), 1, 1);
+    addLine(5, QStringLiteral("b2"), 1, 1);
+    TFFastReport3 host;
+    Band master = band(BandKind::MasterData, QStringLiteral("MasterData1"), 0, 20, QStringLiteral("frDB"));
+    master.objects << memo(QStringLiteral("Ad"), QStringLiteral("[frDB.\"MUSTERI\"]"));
+    Band detail = band(BandKind::DetailData, QStringLiteral("DetailData1"), 20, 18, QStringLiteral("frDB2"));
+    detail.objects << memo(QStringLiteral("Urun"), QStringLiteral("- [frDB2.\"URUN\"]"));
+    host.fr = designOf({master, detail});
+    host.data().at(1).relate(QStringLiteral("frDB"), {QStringLiteral("NO")}, {QStringLiteral("K")});
+
+    // The key matches as its text reads: a number, its text, a whole float; not "05" or "5.5".
+    struct Case {
+        const char* key;
+        QStringList expected;
+    } cases[] = {
+        {"SIPNO", {QStringLiteral("Beş"), QStringLiteral("- b1"), QStringLiteral("- b2"), QStringLiteral("OnIki"), QStringLiteral("- o1")}},
+        {"CAST(SIPNO AS NVARCHAR(10))", {QStringLiteral("Beş"), QStringLiteral("- b1"), QStringLiteral("- b2"), QStringLiteral("OnIki"), QStringLiteral("- o1")}},
+        {"CAST(SIPNO AS FLOAT)", {QStringLiteral("Beş"), QStringLiteral("- b1"), QStringLiteral("- b2"), QStringLiteral("OnIki"), QStringLiteral("- o1")}},
+        {"'0' + CAST(SIPNO AS NVARCHAR(10))", {QStringLiteral("Beş"), QStringLiteral("OnIki")}},
+        {"SIPNO + 0.5", {QStringLiteral("Beş"), QStringLiteral("OnIki")}},
+    };
+    host.bind(1, &query(QStringLiteral("SELECT * FROM SIPARIS ORDER BY NO")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        data::TDDSet& lines = query(QStringLiteral("SELECT URUN, %1 AS K FROM SATIR ORDER BY URUN").arg(QLatin1String(c.key)));
+        host.bind(2, &lines);
+        EXPECT_EQ(detailLines(host), c.expected);
+    }
+
+    // The same datasets opened again over changed rows: the next report shows the new ones.
+    data::TDDSet& lines = query(QStringLiteral("SELECT URUN, SIPNO AS K FROM SATIR ORDER BY URUN"));
+    host.bind(2, &lines);
+    EXPECT_EQ(detailLines(host).size(), 5);
+    exec(QStringLiteral("DELETE FROM SATIR WHERE URUN = 'b1'"));
+    addLine(12, QStringLiteral("o2"), 1, 1);
+    lines.eNotClrCT = true;  // keep the statement over the close
+    lines.close();
+    lines.open();
+    EXPECT_EQ(detailLines(host), (QStringList{QStringLiteral("Beş"), QStringLiteral("- b2"), QStringLiteral("OnIki"),
+                                              QStringLiteral("- o1"), QStringLiteral("- o2")}));
+}
+
 TEST_F(BandedRenderTest, GroupsCloseWithTheirOwnTotalsEvenAcrossPages)
 {
     addOrder(1, QStringLiteral("A"), QStringLiteral("a1"), 10);
