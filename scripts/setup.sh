@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc qt6-charts-dev libqt6opengl6-dev
   libsqlite3-dev unixodbc unixodbc-dev odbcinst tdsodbc libsqliteodbc
-  libicu-dev libcurl4-openssl-dev libxlsxwriter-dev zlib1g-dev libcups2-dev cups-daemon cups-client
+  libicu-dev libcurl4-openssl-dev libxlsxwriter-dev zlib1g-dev libdeflate-dev libcups2-dev cups-daemon cups-client
   libgtest-dev libgmock-dev libbenchmark-dev python3-pyftpdlib
   xvfb xauth fonts-dejavu-core poppler-utils
   gcc-mingw-w64-x86-64 g++-mingw-w64-x86-64

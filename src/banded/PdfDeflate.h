@@ -14,12 +14,12 @@ public:
     ~PdfDeflate();
     PdfDeflate(const PdfDeflate&) = delete;
     PdfDeflate& operator=(const PdfDeflate&) = delete;
-    // The packed data; valid until the next call. Empty when zlib failed.
+    // The packed data; valid until the next call. Empty when packing failed.
     QByteArrayView pack(QByteArrayView data);
 
 private:
-    struct Stream;
-    std::unique_ptr<Stream> stream_;
+    struct Compressor;
+    std::unique_ptr<Compressor> compressor_;
     QByteArray packed_;
 };
 
