@@ -95,24 +95,32 @@ void PdfDocument::addPage(const QSizeF& size, QByteArrayView content, const QLis
 {
     const int contents = reserve();
     objects_.stream(contents, QByteArray(), content.toByteArray());
-    QByteArray resources = "/Resources<</ProcSet[/PDF/Text/ImageC]";
-    if (!fonts.isEmpty()) {
-        resources += "/Font<<";
-        for (int f : fonts)
-            resources += "/F" + QByteArray::number(f) + ' ' + QByteArray::number(f) + " 0 R";
+    if (pageHead_.text.isEmpty() || size != pageHead_.size || fonts != pageHead_.fonts || images != pageHead_.images) {
+        QByteArray resources = "/Resources<</ProcSet[/PDF/Text/ImageC]";
+        if (!fonts.isEmpty()) {
+            resources += "/Font<<";
+            for (int f : fonts)
+                resources += "/F" + QByteArray::number(f) + ' ' + QByteArray::number(f) + " 0 R";
+            resources += ">>";
+        }
+        if (!images.isEmpty()) {
+            resources += "/XObject<<";
+            for (int i : images)
+                resources += "/I" + QByteArray::number(i) + ' ' + QByteArray::number(i) + " 0 R";
+            resources += ">>";
+        }
         resources += ">>";
+        pageHead_ = {size, fonts, images,
+                     "<</Type/Page/Parent 2 0 R/MediaBox[0 0 " + QByteArray::number(size.width(), 'f', 2) + ' '
+                         + QByteArray::number(size.height(), 'f', 2) + ']' + resources + "/Contents "};
     }
-    if (!images.isEmpty()) {
-        resources += "/XObject<<";
-        for (int i : images)
-            resources += "/I" + QByteArray::number(i) + ' ' + QByteArray::number(i) + " 0 R";
-        resources += ">>";
-    }
-    resources += ">>";
     const int page = reserve();
-    objects_.object(page, "<</Type/Page/Parent 2 0 R/MediaBox[0 0 " + QByteArray::number(size.width(), 'f', 2) + ' '
-                              + QByteArray::number(size.height(), 'f', 2) + ']' + resources + "/Contents "
-                              + QByteArray::number(contents) + " 0 R>>");
+    QByteArray body;
+    body.reserve(pageHead_.text.size() + 20);
+    body += pageHead_.text;
+    body += QByteArray::number(contents);
+    body += " 0 R>>";
+    objects_.object(page, std::move(body));
     pages_ << page;
 }
 

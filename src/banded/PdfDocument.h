@@ -94,6 +94,13 @@ private:
     PdfObjectWriter objects_;
     int nextObject_ = 3;  // 1: catalog, 2: page tree
     QList<int> pages_;
+    // The pages of a report share their size and resources: their
+    // dictionary up to "/Contents" is made again only when they change.
+    struct PageHead {
+        QSizeF size;
+        QList<int> fonts, images;
+        QByteArray text;
+    } pageHead_;
     QHash<qint64, int> images_;  // by the picture's cache key
     QHash<QString, std::shared_ptr<PdfFont>> fonts_;
     QList<std::shared_ptr<PdfFont>> fontOrder_;

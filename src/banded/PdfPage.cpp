@@ -20,7 +20,8 @@ using Content = std::string;
 // Numbers with at most three decimals, without exponents.
 void number(Content& out, double v)
 {
-    const long long scaled = std::llround(v * 1000);
+    const double thousandths = v * 1000;
+    const auto scaled = static_cast<long long>(thousandths < 0 ? thousandths - 0.5 : thousandths + 0.5);
     char digits[32];
     char* end = digits;
     if (scaled < 0)
@@ -36,13 +37,13 @@ void number(Content& out, double v)
             --end;
     }
     *end++ = ' ';
-    out.append(digits, end);
+    out.append(digits, std::size_t(end - digits));
 }
 
 void integer(Content& out, long long v)
 {
     char digits[24];
-    out.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
+    out.append(digits, std::size_t(std::to_chars(digits, digits + sizeof digits, v).ptr - digits));
 }
 
 void color(Content& out, const QColor& c, const char* op)
