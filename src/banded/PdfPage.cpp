@@ -17,11 +17,15 @@ namespace {
 // hundreds of numbers, and a string per number was most of the writing time.
 using Content = std::string;
 
-// Numbers with at most three decimals, without exponents.
-void number(Content& out, double v)
+long long thousandths(double v)
 {
-    const double thousandths = v * 1000;
-    const auto scaled = static_cast<long long>(thousandths < 0 ? thousandths - 0.5 : thousandths + 0.5);
+    const double scaled = v * 1000;
+    return static_cast<long long>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
+}
+
+// A number given in thousandths, written with at most three decimals.
+void thousandthsNumber(Content& out, long long scaled)
+{
     char digits[32];
     char* end = digits;
     if (scaled < 0)
@@ -40,6 +44,9 @@ void number(Content& out, double v)
     out.append(digits, std::size_t(end - digits));
 }
 
+// Numbers with at most three decimals, without exponents.
+void number(Content& out, double v) { thousandthsNumber(out, thousandths(v)); }
+
 void integer(Content& out, long long v)
 {
     char digits[24];
@@ -55,25 +62,26 @@ void color(Content& out, const QColor& c, const char* op)
     out += '\n';
 }
 
-void glyphHex(char* out, quint32 g)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    out[0] = digits[(g >> 12) & 15];
-    out[1] = digits[(g >> 8) & 15];
-    out[2] = digits[(g >> 4) & 15];
-    out[3] = digits[g & 15];
-}
-
-// A string of two-byte glyph codes: "<0041004B>".
+// A string of two-byte glyph codes, "(\0A\0B)": half the size of hex,
+// with the bytes a literal string cannot hold as they are escaped.
 void glyphString(Content& out, const quint32* glyphs, qsizetype count)
 {
     const std::size_t at = out.size();
     out.resize(at + 4 * std::size_t(count) + 2);
     char* p = out.data() + at;
-    *p++ = '<';
-    for (qsizetype i = 0; i < count; ++i, p += 4)
-        glyphHex(p, glyphs[i]);
-    *p = '>';
+    *p++ = '(';
+    for (qsizetype i = 0; i < count; ++i) {
+        for (const char byte : {char(glyphs[i] >> 8), char(glyphs[i])}) {
+            switch (byte) {
+            case '(': case ')': case '\\': *p++ = '\\'; *p++ = byte; break;
+            case '\r': *p++ = '\\'; *p++ = 'r'; break;
+            case '\n': *p++ = '\\'; *p++ = 'n'; break;
+            default: *p++ = byte; break;
+            }
+        }
+    }
+    *p++ = ')';
+    out.resize(std::size_t(p - out.data()));
 }
 
 struct FontUse {
@@ -246,8 +254,10 @@ private:
     void beginText(const QColor& c)
     {
         setFill(c);
-        if (!inText_)
+        if (!inText_) {
             out_ += "BT\n";
+            textPlaced_ = false;
+        }
         inText_ = true;
     }
 
@@ -259,12 +269,25 @@ private:
     }
 
     // The text matrix turns the page's upside-down space back for the glyphs.
+    // Within a text object the next text moves from the last one's start
+    // (Td, shorter), counted in the thousandths written, so nothing drifts.
     void moveText(double x, double y)
     {
-        out_ += "1 0 0 -1 ";
-        number(out_, x);
-        number(out_, y);
-        out_ += "Tm\n";
+        const long long tx = thousandths(x);
+        const long long ty = thousandths(y);
+        if (textPlaced_) {
+            thousandthsNumber(out_, tx - textX_);
+            thousandthsNumber(out_, textY_ - ty);
+            out_ += "Td\n";
+        } else {
+            out_ += "1 0 0 -1 ";
+            thousandthsNumber(out_, tx);
+            thousandthsNumber(out_, ty);
+            out_ += "Tm\n";
+        }
+        textPlaced_ = true;
+        textX_ = tx;
+        textY_ = ty;
     }
 
     // A single line that fits, placed as the painter places it.
@@ -416,6 +439,9 @@ private:
     PdfFont* font_ = nullptr;
     double fontSize_ = 0;
     bool inText_ = false;
+    bool textPlaced_ = false;  // a Tm set in this text object, at textX_, textY_
+    long long textX_ = 0;
+    long long textY_ = 0;
 };
 
 } // namespace

@@ -76,6 +76,10 @@ TEST_F(PdfWriterTest, TurkishTextReadsBackExactlyHoweverItIsSet)
         {QStringLiteral("Kalın Işık Şölen"), Qt::AlignHCenter | Qt::AlignTop, true, false, false},
         {QStringLiteral("Altı çizili Ğöç"), Qt::AlignLeft | Qt::AlignTop, false, true, false},
         {QStringLiteral("Birinci satır İğne\nİkinci satır Çiğ"), Qt::AlignLeft | Qt::AlignTop, false, false, true},
+        // Every printable ASCII letter: some glyph numbers hold the bytes of "(", ")", "\\" or line ends.
+        {QStringLiteral("!\"#$%&'()*+,-./0123456789:;<=>?@"), Qt::AlignLeft | Qt::AlignTop, false, false, false},
+        {QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`"), Qt::AlignLeft | Qt::AlignTop, false, false, false},
+        {QStringLiteral("abcdefghijklmnopqrstuvwxyz{|}~"), Qt::AlignLeft | Qt::AlignTop, false, false, false},
     };
     double top = 40;
     for (const Case& c : cases) {
