@@ -36,7 +36,7 @@ struct FontSpec {
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    QColor color = Qt::black;
+    QColor color = QColor(0, 0, 0);  // black, made without a library call for each item
 };
 
 // Frame sides as the files store them.
@@ -45,7 +45,7 @@ enum FrameSide { FrameLeft = 1, FrameRight = 2, FrameTop = 4, FrameBottom = 8 };
 struct Frame {
     int sides = 0;
     double width = 1;
-    QColor color = Qt::black;
+    QColor color = QColor(0, 0, 0);  // black, made without a library call for each item
 };
 
 struct DisplayFormat {

@@ -71,12 +71,16 @@ void glyphString(Content& out, const quint32* glyphs, qsizetype count)
     char* p = out.data() + at;
     *p++ = '(';
     for (qsizetype i = 0; i < count; ++i) {
-        for (const char byte : {char(glyphs[i] >> 8), char(glyphs[i])}) {
+        for (const auto byte : {static_cast<unsigned char>(glyphs[i] >> 8), static_cast<unsigned char>(glyphs[i])}) {
+            if (byte > ')' && byte != '\\') {
+                *p++ = char(byte);
+                continue;
+            }
             switch (byte) {
-            case '(': case ')': case '\\': *p++ = '\\'; *p++ = byte; break;
+            case '(': case ')': case '\\': *p++ = '\\'; *p++ = char(byte); break;
             case '\r': *p++ = '\\'; *p++ = 'r'; break;
             case '\n': *p++ = '\\'; *p++ = 'n'; break;
-            default: *p++ = byte; break;
+            default: *p++ = char(byte); break;
             }
         }
     }
@@ -293,13 +297,13 @@ private:
     // A single line that fits, placed as the painter places it.
     bool simpleText(const PageItem& item, const FontUse& use)
     {
-        if (item.text.contains(QLatin1Char('\n')) || item.font.underline)
+        if (item.font.underline)
             return false;
         glyphs_.resize(item.text.size());
         double width = 0;
         for (qsizetype i = 0; i < item.text.size(); ++i) {
             const QChar c = item.text.at(i);
-            if (c.isSurrogate())
+            if (c.isSurrogate() || c == QLatin1Char('\n'))
                 return false;
             const quint32 g = use.font->glyph(c.unicode());
             if (g == 0)
