@@ -119,6 +119,7 @@ const Case kCases[] = {
     {"MoneyAndDecimalDivision", "SELECT TUTAR/3, N2/3 FROM HESAP WHERE ID = 1", "26.6666|26.666666"},
     {"AverageOfIntegersIsAnInteger", "SELECT AVG(ID), AVG(-ID) FROM HESAP", "1|-1"},
     {"IntegerDivisionTruncatesTowardZero", "SELECT -7 / 2, 7 % -3", "-3|1"},
+    {"MinusOfANegativeNumber", "SELECT -(-1), - -2.5, -(-(-3)), 5 - -1\n, ID FROM HESAP WHERE ID = - -1", "1|2.5|-3|6|1"},
     {"IntegerOverflowFails", "SELECT ID * 2147483647 FROM HESAP", "error: Arithmetic overflow error converting expression to data type int."},
     {"SumsKeepTheirTypes", "SELECT SUM(TUTAR), SUM(N2), SUM(ID) FROM HESAP", "80.1000|80.10|3"},
     {"AveragesOfMoneyAndDecimals", "SELECT AVG(TUTAR), AVG(N2) FROM HESAP", "40.0500|40.050000"},
@@ -324,8 +325,8 @@ QString repeated(const QString& part, int times, const QString& separator = QStr
 }
 
 // Deep statements are refused as SQL Server refuses them, at a depth the stack
-// holds in every build; long chains of AND and OR run. SQLite's parser takes
-// only a few dozen nested calls, so a long sum says so by name.
+// holds in every build; long chains of AND and OR and long sums run. SQLite's
+// parser takes only a few dozen nested calls, so deeply nested functions say so by name.
 TEST(TSqlTranslationBadInput, NestingIsRefusedByNameNeverByACrash)
 {
     const QString tooDeep = QStringLiteral("Some part of your SQL statement is nested too deeply");
@@ -343,7 +344,9 @@ TEST(TSqlTranslationBadInput, NestingIsRefusedByNameNeverByACrash)
         {QStringLiteral("SELECT ") + repeated(QStringLiteral("("), 260) + u'7' + repeated(QStringLiteral(")"), 260), {}, tooDeep},
         {QStringLiteral("SELECT 1 WHERE 1 IN (") + repeated(QStringLiteral("1"), 5000, QStringLiteral(",")) + u')', QStringLiteral("1"), {}},
         {QStringLiteral("SELECT ") + repeated(QStringLiteral("1"), 15, QStringLiteral(" + ")), QStringLiteral("15"), {}},
-        {QStringLiteral("SELECT ") + repeated(QStringLiteral("1"), 60, QStringLiteral(" + ")), {}, tooDeepForSqlite},
+        {QStringLiteral("SELECT ") + repeated(QStringLiteral("1"), 60, QStringLiteral(" + ")), QStringLiteral("60"), {}},
+        {QStringLiteral("SELECT ") + repeated(QStringLiteral("1"), 250, QStringLiteral(" + ")), QStringLiteral("250"), {}},
+        {QStringLiteral("SELECT ") + repeated(QStringLiteral("-("), 60) + QStringLiteral("1 + 1") + repeated(QStringLiteral(")"), 60), {}, tooDeepForSqlite},
         {QStringLiteral("SELECT ") + repeated(QStringLiteral("1"), 300, QStringLiteral(" + ")), {}, tooDeep},
         {QStringLiteral("SELECT ") + repeated(QStringLiteral("1"), 200000, QStringLiteral("+")), {}, tooDeep},
         {QStringLiteral("SELECT ") + repeated(QStringLiteral("("), 5000) + u'7' + repeated(QStringLiteral(")"), 5000), {}, tooDeep},
@@ -360,6 +363,57 @@ TEST(TSqlTranslationBadInput, NestingIsRefusedByNameNeverByACrash)
             EXPECT_TRUE(!c.error.isEmpty() && e.text().startsWith(c.error)) << e.text().toStdString();
         }
     }
+}
+
+// A long chain of arithmetic (a month of daily columns added up, say) runs
+// as one call that takes its steps one by one: each step keeps the rules of
+// its types, and an error half way stops it with the error of that step.
+TEST(TSqlTranslationLongChains, EachStepKeepsItsTypesRules)
+{
+    struct Case {
+        QString expression;  // over HESAP's row 1: ID 1, TUTAR 80 money, N2 80 decimal(18,2), ORAN 0.1 float
+        QString expected;    // the value, or "error: " and the start of the message
+    };
+    const Case cases[] = {
+        {repeated(QStringLiteral("ID"), 30, QStringLiteral(" + ")), QStringLiteral("30")},
+        {QStringLiteral("2147483000 + ") + repeated(QStringLiteral("100"), 10, QStringLiteral(" + ")),
+         QStringLiteral("error: Arithmetic overflow error converting expression to data type int.")},
+        {QStringLiteral("CAST(2147483000 AS BIGINT) + ") + repeated(QStringLiteral("100"), 10, QStringLiteral(" + ")), QStringLiteral("2147484000")},
+        {repeated(QStringLiteral("TUTAR"), 25, QStringLiteral(" + ")), QStringLiteral("2000.0000")},
+        {QStringLiteral("N2 + ") + repeated(QStringLiteral("0.05"), 20, QStringLiteral(" + ")), QStringLiteral("81.00")},
+        {QStringLiteral("TUTAR / 3 * ") + repeated(QStringLiteral("ID"), 12, QStringLiteral(" * ")), QStringLiteral("26.6666")},
+        {repeated(QStringLiteral("ORAN"), 20, QStringLiteral(" + ")), QStringLiteral("2.0000000000000004")},
+        {repeated(QStringLiteral("AD"), 9, QStringLiteral(" + '-' + ")), repeated(QStringLiteral("Şule"), 9, QStringLiteral("-"))},
+        {repeated(QStringLiteral("ID"), 10, QStringLiteral(" + ")) + QStringLiteral(" + NULL + ") + repeated(QStringLiteral("ID"), 10, QStringLiteral(" + ")),
+         QStringLiteral("NULL")},
+        {repeated(QStringLiteral("ID"), 20, QStringLiteral(" + ")) + QStringLiteral(" + TUTAR"), QStringLiteral("100.0000")},
+        {QStringLiteral("ID * ") + repeated(QStringLiteral("2"), 8, QStringLiteral(" * ")) + QStringLiteral(" / 0 * 2"),
+         QStringLiteral("error: Divide by zero error encountered.")},
+        {repeated(QStringLiteral("ID"), 10, QStringLiteral(" + ")) + QStringLiteral(" + 'abc' + ID"),
+         QStringLiteral("error: Conversion failed when converting the nvarchar value 'abc' to data type int.")},
+        {repeated(QStringLiteral("ID"), 10, QStringLiteral(" - ")), QStringLiteral("-8")},
+        {QStringLiteral("TARIH + ") + repeated(QStringLiteral("1"), 20, QStringLiteral(" + ")), QStringLiteral("2026-03-25 00:00:00.000")},
+    };
+    EmbeddedTestDatabase db;
+    db.engine->execute(QString::fromUtf8(kFixture));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expression.left(80).toStdString());
+        const QString sql = QStringLiteral("SELECT ") + c.expression + QStringLiteral(" FROM HESAP WHERE ID = 1");
+        if (c.expected.startsWith(QLatin1String("error: "))) {
+            try {
+                ADD_FAILURE() << "ran: " << db.rows(sql).toStdString();
+            } catch (const SqlError& e) {
+                EXPECT_TRUE(e.text().startsWith(c.expected.mid(7))) << e.text().toStdString();
+            }
+            continue;
+        }
+        EXPECT_EQ(db.rows(sql), c.expected);
+    }
+    // Values bound to parameters are left to run time, step by step.
+    QVariantList ones;
+    for (int i = 0; i < 12; ++i)
+        ones << (i == 5 ? QVariant(QStringLiteral("2")) : QVariant(1));
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT ") + repeated(QStringLiteral("?"), 12, QStringLiteral(" + ")), ones), QStringLiteral("13"));
 }
 
 TEST(TSqlTranslationResultTypes, ComputedColumnsComeBackWithTheirFieldTypes)

@@ -59,6 +59,7 @@ void EmbeddedEngine::close()
 {
     translator_ = tsql::Translator(databaseName_);
     schema_.reset();
+    runtime_.releaseStatements();
     sqlite_.reset();
 }
 

@@ -52,6 +52,7 @@ void registerSqlFunctions(sqlite3* db, RuntimeState* state)
     registerNumberFunctions(db);
     registerConversionFunctions(db);
     registerFixedPointFunctions(db);
+    registerChainFunction(db, state);
     sqlite3_create_function(db, "tsql_newid", 0, SQLITE_UTF8, nullptr, &newId, nullptr, nullptr);
     sqlite3_create_function(db, "tsql_host_id", 0, SQLITE_UTF8, nullptr, &hostId, nullptr, nullptr);
     sqlite3_create_function(db, "tsql_host_name", 0, SQLITE_UTF8, nullptr, &hostName, nullptr, nullptr);

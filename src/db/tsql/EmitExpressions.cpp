@@ -373,14 +373,17 @@ Typed Emitter::arithmetic(const QString& op, const Expr& left, const Expr& right
 {
     Typed l = typed(left);
     Typed r = typed(right);
-    const QString runtime = QLatin1String(arithmeticFunction(op)) + u'(' + l.sql + QStringLiteral(", ") + r.sql + u')';
+    const StepForm runtime{QLatin1String(arithmeticFunction(op)) + u'(', QStringLiteral(", "), QStringLiteral(")"), {}};
     const SqlType& a = l.type;
     const SqlType& b = r.type;
     if (!a.known() || !b.known()) {
         // Left to the values at run time.
-        if (op == QLatin1String("+") && (a.isText() || b.isText() || !a.known() || !b.known()))
-            return {runtime + QStringLiteral(" COLLATE ") + kTextCollation, a.isText() && b.isText() ? textType(0) : SqlType{}};
-        return {runtime, {}};
+        if (op == QLatin1String("+") && (a.isText() || b.isText() || !a.known() || !b.known())) {
+            StepForm collated = runtime;
+            collated.collation = QStringLiteral(" COLLATE ") + kTextCollation;
+            return arithmeticStep(collated, l, r, a.isText() && b.isText() ? textType(0) : SqlType{});
+        }
+        return arithmeticStep(runtime, l, r, {});
     }
     if (a.isText() && b.isText()) {
         if (op != QLatin1String("+"))
@@ -389,15 +392,15 @@ Typed Emitter::arithmetic(const QString& op, const Expr& left, const Expr& right
                                             : op == QLatin1String("*") ? QStringLiteral("multiply")
                                             : op == QLatin1String("/") ? QStringLiteral("divide")
                                                                        : QStringLiteral("modulo")));
-        return {QStringLiteral("((") + l.sql + QStringLiteral(" || ") + r.sql + QStringLiteral(") COLLATE ") + kTextCollation + u')',
-                textType(a.length && b.length ? a.length + b.length : 0)};
+        return arithmeticStep({QStringLiteral("(("), QStringLiteral(" || "), QStringLiteral(") COLLATE ") + kTextCollation + u')', {}},
+                              l, r, textType(a.length && b.length ? a.length + b.length : 0));
     }
     if (a.isDateTime() || b.isDateTime()) {
         if (a.isDateTime() && right.kind == Expr::Kind::String)
-            r.sql = asDate(right, r);
+            r = {asDate(right, r), r.type};
         if (b.isDateTime() && left.kind == Expr::Kind::String)
-            l.sql = asDate(left, l);
-        return {QLatin1String(arithmeticFunction(op)) + u'(' + l.sql + QStringLiteral(", ") + r.sql + u')', SqlType::of(Kind::DateTime)};
+            l = {asDate(left, l), l.type};
+        return arithmeticStep(runtime, l, r, SqlType::of(Kind::DateTime));
     }
     // A text meeting a number is read as that number at run time.
     const SqlType ta = a.isText() ? b : a;
@@ -405,15 +408,46 @@ Typed Emitter::arithmetic(const QString& op, const Expr& left, const Expr& right
     const SqlType result = arithmeticResult(op.at(0), ta, tb);
     // Whole numbers below bigint overflow at their type's range.
     if (result.isInteger() && result.kind != Kind::BigInt)
-        return {QStringLiteral("tsql_to_int(%1, 'int', 0)").arg(runtime), SqlType::of(Kind::Int)};
+        return arithmeticStep({QStringLiteral("tsql_to_int(") + runtime.before, runtime.between, QStringLiteral("), 'int', 0)"), {}},
+                              l, r, SqlType::of(Kind::Int));
     if (!result.isFixedPoint())
-        return {runtime, result};
+        return arithmeticStep(runtime, l, r, result);
     // Money and decimals are exact, at the result's scale; a division drops
     // the digits past it, as SQL Server's does.
     const auto scaleOf = [](const SqlType& t) { return t.isFixedPoint() ? t.fixedScale() : t.isInteger() ? 0 : -1; };
-    return {QStringLiteral("tsql_fixed('%1', %2, %3, %4, %5, %6)")
-                .arg(op, l.sql).arg(scaleOf(ta)).arg(r.sql).arg(scaleOf(tb)).arg(result.fixedScale()),
-            result};
+    return arithmeticStep({QStringLiteral("tsql_fixed('%1', ").arg(op), QStringLiteral(", %1, ").arg(scaleOf(ta)),
+                           QStringLiteral(", %1, %2)").arg(scaleOf(tb)).arg(result.fixedScale()), {}},
+                          l, r, result);
+}
+
+// A long chain of steps is a call of tsql_chain, which runs the steps one
+// after the other: nested, SQLite's parser takes only about twenty of them.
+// A call takes at most 127 arguments: longer chains go on in another call.
+Typed Emitter::arithmeticStep(const StepForm& form, const Typed& left, const Typed& right, const SqlType& type)
+{
+    constexpr qsizetype kFlatFrom = 8;
+    constexpr qsizetype kStepsPerCall = 60;
+    auto chain = std::make_shared<ArithmeticChain>();
+    if (left.chain)
+        *chain = *left.chain;
+    else
+        chain->operands << left.sql;
+    chain->steps << form.before + QStringLiteral("?1") + form.between + QStringLiteral("?2") + form.after;
+    chain->operands << right.sql;
+    Typed result{{}, type, chain};
+    if (chain->steps.size() < kFlatFrom) {
+        result.sql = form.before + left.sql + form.between + right.sql + form.after + form.collation;
+        return result;
+    }
+    QString sql = chain->operands.first();
+    for (qsizetype from = 0; from < chain->steps.size(); from += kStepsPerCall) {
+        sql = QStringLiteral("tsql_chain(") + sql;
+        for (qsizetype i = from; i < std::min(from + kStepsPerCall, chain->steps.size()); ++i)
+            sql += QStringLiteral(", ") + plainLiteral(chain->steps.at(i)) + QStringLiteral(", ") + chain->operands.at(i + 1);
+        sql += u')';
+    }
+    result.sql = sql + form.collation;
+    return result;
 }
 
 Typed Emitter::caseExpression(const Expr& e)

@@ -4,6 +4,8 @@
 #include "db/tsql/Schema.h"
 
 #include <QHash>
+#include <QStringList>
+#include <memory>
 #include <optional>
 
 namespace kb::db::tsql {
@@ -11,10 +13,23 @@ namespace kb::db::tsql {
 // The collation every text column and text result gets (registered by the engine).
 inline const QString kTextCollation = QStringLiteral("TURKISH_CI");
 
+// A chain of arithmetic steps from the left (a + b - c * d ...): its operands,
+// and each step as SQL over ?1, the value so far, and ?2, the step's operand.
+struct ArithmeticChain {
+    QStringList operands;  // one more than the steps
+    QStringList steps;
+};
+
 // An expression written for SQLite, with the SQL Server type of its value.
 struct Typed {
+    Typed() = default;
+    Typed(QString sql, SqlType type, std::shared_ptr<const ArithmeticChain> chain = {})
+        : sql(std::move(sql)), type(std::move(type)), chain(std::move(chain))
+    {
+    }
     QString sql;
     SqlType type;
+    std::shared_ptr<const ArithmeticChain> chain;  // an arithmetic step's, for the next step to join
 };
 
 // Writes expressions, queries and names in SQLite's dialect, calling the
@@ -79,6 +94,12 @@ private:
     std::vector<SchemaColumn> starColumns(const QStringList& qualifier, bool& known) const;
     Typed binary(const Expr& e);
     Typed arithmetic(const QString& op, const Expr& left, const Expr& right);
+    // Before + L + Between + R + After: one step of arithmetic over its operands.
+    struct StepForm {
+        QString before, between, after;
+        QString collation;  // of the result, where it is compared
+    };
+    Typed arithmeticStep(const StepForm& form, const Typed& left, const Typed& right, const SqlType& type);
     Typed comparison(const QString& op, const Expr& left, const Expr& right);
     Typed caseExpression(const Expr& e);
     Typed function(const Expr& e);       // EmitFunctions.cpp

@@ -170,7 +170,11 @@ ExprPtr Parser::unary()
         if (op == QLatin1String("+"))
             return operand;
         if (op == QLatin1String("-") && operand->kind == Expr::Kind::Number) {
-            operand->text.prepend(u'-');
+            // A minus on a negative number takes its sign away: "--1" would start a comment.
+            if (operand->text.startsWith(u'-'))
+                operand->text.remove(0, 1);
+            else
+                operand->text.prepend(u'-');
             return operand;
         }
         auto e = make(Expr::Kind::Unary, op);
