@@ -347,6 +347,9 @@ TEST(TSqlTranslationBadInput, NestingIsRefusedByNameNeverByACrash)
         {QStringLiteral("SELECT ") + repeated(QStringLiteral("1"), 60, QStringLiteral(" + ")), QStringLiteral("60"), {}},
         {QStringLiteral("SELECT ") + repeated(QStringLiteral("1"), 250, QStringLiteral(" + ")), QStringLiteral("250"), {}},
         {QStringLiteral("SELECT ") + repeated(QStringLiteral("-("), 60) + QStringLiteral("1 + 1") + repeated(QStringLiteral(")"), 60), {}, tooDeepForSqlite},
+        // A function reads its argument twice (type and text): written once, however deep.
+        {QStringLiteral("SELECT ") + repeated(QStringLiteral("ABS("), 16) + QStringLiteral("-1") + repeated(QStringLiteral(")"), 16), QStringLiteral("1"), {}},
+        {QStringLiteral("SELECT ") + repeated(QStringLiteral("ABS(ISNULL("), 100) + u'1' + repeated(QStringLiteral(", 2))"), 100), {}, tooDeepForSqlite},
         {QStringLiteral("SELECT ") + repeated(QStringLiteral("1"), 300, QStringLiteral(" + ")), {}, tooDeep},
         {QStringLiteral("SELECT ") + repeated(QStringLiteral("1"), 200000, QStringLiteral("+")), {}, tooDeep},
         {QStringLiteral("SELECT ") + repeated(QStringLiteral("("), 5000) + u'7' + repeated(QStringLiteral(")"), 5000), {}, tooDeep},

@@ -226,7 +226,49 @@ Typed Emitter::column(const QStringList& parts)
 
 Typed Emitter::typed(const Expr& e)
 {
+    if (nesting_ == 0) {
+        written_.clear();
+        holdsQuery_.clear();
+    }
     const NestingLevel level(nesting_);
+    const bool remembered = !e.args.empty() && !holdsQuery(e);  // a leaf is quicker written again
+    if (remembered) {
+        if (const auto known = written_.constFind(&e); known != written_.constEnd())
+            return *known;
+    }
+    Typed result = write(e);
+    if (remembered)
+        written_.insert(&e, result);
+    return result;
+}
+
+// Without recursion, for every part below at once: a chain of operators may
+// be far deeper than the stack holds, until writing it refuses it.
+bool Emitter::holdsQuery(const Expr& root)
+{
+    if (const auto known = holdsQuery_.constFind(&root); known != holdsQuery_.constEnd())
+        return *known;
+    std::vector<std::pair<const Expr*, bool>> pending{{&root, false}};  // the part, its arguments pushed
+    while (!pending.empty()) {
+        const auto [e, expanded] = pending.back();
+        if (!expanded) {
+            pending.back().second = true;
+            for (const auto& a : e->args)
+                if (a && !a->args.empty() && !holdsQuery_.contains(a.get()))
+                    pending.emplace_back(a.get(), false);
+            continue;
+        }
+        pending.pop_back();
+        bool holds = e->subquery != nullptr;
+        for (const auto& a : e->args)
+            holds = holds || (a && (a->args.empty() ? a->subquery != nullptr : holdsQuery_.value(a.get())));
+        holdsQuery_.insert(e, holds);
+    }
+    return holdsQuery_.value(&root);
+}
+
+Typed Emitter::write(const Expr& e)
+{
     switch (e.kind) {
     case Expr::Kind::Number:
         return {e.text, typeOfNumberLiteral(e.text)};

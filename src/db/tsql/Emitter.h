@@ -121,6 +121,14 @@ private:
     std::vector<SchemaColumn> selectColumns_;
     bool readsDatabaseList_ = false;
     int nesting_ = 0;  // of the expression being written
+    // Within one outermost expression, what each part was written as: a
+    // function reads its argument's type and its SQL apart, and without this
+    // nested calls cost twice per level. Parts holding a query are written
+    // every time (writing a query sets selectColumns_).
+    bool holdsQuery(const Expr& e);
+    Typed write(const Expr& e);
+    QHash<const Expr*, Typed> written_;
+    QHash<const Expr*, bool> holdsQuery_;
 };
 
 // 'mm.dd.yyyy' and 'mm.dd.yyyy hh:mm[:ss]' as the stored ISO text; empty when
