@@ -62,8 +62,9 @@ void color(Content& out, const QColor& c, const char* op)
     out += '\n';
 }
 
-// A string of two-byte glyph codes, "(\0A\0B)": half the size of hex,
-// with the bytes a literal string cannot hold as they are escaped.
+// A string of two-byte glyph codes as raw bytes, half the size of hex; the
+// bytes a literal string cannot hold as they are ("(", ")", "\\", line ends)
+// are escaped.
 void glyphString(Content& out, const quint32* glyphs, qsizetype count)
 {
     const std::size_t at = out.size();
