@@ -108,17 +108,17 @@ QList<int> DataSlot::rowsFor(const DataSlot& master, int masterRow)
     }
     if (!indexed_) {
         // One pass over the detail rows, so that each master row costs a look-up.
-        indexedColumns_.clear();
+        QList<int> detailColumns;
         for (const QString& name : detailFields_)
-            indexedColumns_ << fieldIndex(name.trimmed());
+            detailColumns << fieldIndex(name.trimmed());
         for (int row = 0; row < count; ++row)
-            index_[key(row, indexedColumns_)] << row;
+            index_[key(row, detailColumns)] << row;
+        masterColumns_.clear();
+        for (const QString& name : masterFields_)
+            masterColumns_ << master.fieldIndex(name.trimmed());
         indexed_ = true;
     }
-    QList<int> masterColumns;
-    for (const QString& name : masterFields_)
-        masterColumns << master.fieldIndex(name.trimmed());
-    return index_.value(master.key(masterRow, masterColumns));
+    return index_.value(master.key(masterRow, masterColumns_));
 }
 
 ReportData::ReportData()

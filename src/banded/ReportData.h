@@ -45,7 +45,7 @@ public:
     QVariant value(int row, int field) const;
     // The rows of this slot for the master's row; every row when unrelated.
     QList<int> rowsFor(const DataSlot& master, int masterRow);
-    // The rows may have changed since the last report: index them again.
+    // The rows (or the master's fields) may have changed since the last report: index them again.
     void forgetIndex();
 
 private:
@@ -55,8 +55,9 @@ private:
     data::DataSet* dataSet_ = nullptr;
     QString masterSlot_;
     QStringList masterFields_, detailFields_;
-    QHash<RelationKey, QList<int>> index_;  // built at first use
-    QList<int> indexedColumns_;
+    // Built at first use in a report, with the master's key fields.
+    QHash<RelationKey, QList<int>> index_;
+    QList<int> masterColumns_;
     bool indexed_ = false;
 };
 

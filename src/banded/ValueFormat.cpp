@@ -91,36 +91,31 @@ QString wholeNumber(long long number, const NumberLocale& locale)
     return localised(digits, std::to_chars(digits, digits + sizeof digits, number).ptr, locale);
 }
 
-// The shortest C digits that read back as a number ("2.5", "-0.0001"). Where
-// they need no rounding they are also what the locale writes, in its symbols;
-// the rest is left to the locale (its rounding of halves is its own).
+// The shortest C digits that read back as a number ("2.5", "-0.0001"). With
+// at most fifteen significant digits they are what the locale writes with
+// fifteen, in its symbols.
 struct ShortDigits {
     char text[64];
     int size = 0;
     int significant = 0;
-    int decimals = 0;
 };
 
 // Size -1: too long to be worth it (a tiny number's leading zeros).
 ShortDigits shortestDigits(double number)
 {
     ShortDigits d;
-    const auto written = std::to_chars(d.text, d.text + sizeof d.text - 20, number, std::chars_format::fixed);
+    const auto written = std::to_chars(d.text, d.text + sizeof d.text, number, std::chars_format::fixed);
     if (written.ec != std::errc()) {
         d.size = -1;
         return d;
     }
     d.size = int(written.ptr - d.text);
     bool leading = true;
-    bool afterPoint = false;
     for (int i = 0; i < d.size; ++i) {
         const char c = d.text[i];
-        if (c == '.')
-            afterPoint = true;
-        else if (c >= '0' && c <= '9') {
+        if (c >= '0' && c <= '9') {
             leading = leading && c == '0';
             d.significant += leading ? 0 : 1;
-            d.decimals += afterPoint ? 1 : 0;
         }
     }
     return d;

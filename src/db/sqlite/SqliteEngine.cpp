@@ -17,8 +17,8 @@ constexpr int kBusyTimeoutMs = 10000;
 
 QString errorText(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
 
-// SQLite's parser takes only a few dozen nested calls, and the translation
-// nests one or two per operator: a long sum of many terms ends here.
+// SQLite's parser takes only a few dozen nested calls or parentheses: a
+// deeply nested expression ends here.
 QString prepareErrorText(sqlite3* db)
 {
     const QString text = errorText(db);
